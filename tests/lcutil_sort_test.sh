@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Drives the lcutil-sort example: ordering, -n, standard input, errors.
+# usage: lcutil_sort_test.sh PATH-TO-lcutil-sort DATA-FOLDER
+set -uo pipefail
+
+tool=$1
+data=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# expect_output NAME EXPECTED-FILE ARGS...: exit 0 and exactly that output.
+expect_output() {
+    local name=$1 expected=$2
+    shift 2
+    if ! "$tool" "$@" >"$work/out" 2>"$work/err"; then
+        fail "$name: exit status $? ($(cat "$work/err"))"
+    elif ! cmp -s "$work/out" "$expected"; then
+        fail "$name: unexpected output"
+        diff "$expected" "$work/out" | cat -v >&2
+    fi
+}
+
+# expect_error NAME PATTERN ARGS...: exit 2, no output, PATTERN on stderr.
+expect_error() {
+    local name=$1 pattern=$2 status
+    shift 2
+    "$tool" "$@" >"$work/out" 2>"$work/err" </dev/null
+    status=$?
+    [[ $status -eq 2 ]] || fail "$name: exit status $status, expected 2"
+    [[ -s "$work/out" ]] && fail "$name: wrote output on error"
+    grep -q -- "$pattern" "$work/err" || fail "$name: stderr lacks '$pattern': $(cat "$work/err")"
+}
+
+# Whole lines: letters fold up, so '_' and '[' follow the letters; equal lines
+# keep their order; Latin-1 bytes follow ASCII and do not fold together.
+expect_output "whole lines" "$data/sort_expected.txt" "$data/sort_input.txt"
+expect_output "standard input" "$data/sort_expected.txt" <"$data/sort_input.txt"
+expect_output "dash is standard input" "$data/sort_expected.txt" - <"$data/sort_input.txt"
+
+# -n 1: by the first byte only, stable within each group.
+expect_output "-n 1" "$data/sort_expected_n1.txt" -n 1 "$data/sort_input.txt"
+expect_output "-n1 attached" "$data/sort_expected_n1.txt" -n1 "$data/sort_input.txt"
+expect_output "-n 0 keeps input order" "$data/sort_input.txt" -n 0 "$data/sort_input.txt"
+expect_output "-n 4294967295" "$data/sort_expected.txt" -n 4294967295 "$data/sort_input.txt"
+
+# Two files are sorted together; a last line without a newline gets one.
+printf 'b\nA' >"$work/one"
+printf 'a\nC\n' >"$work/two"
+printf 'A\na\nb\nC\n' >"$work/expected"
+expect_output "two files" "$work/expected" "$work/one" "$work/two"
+
+# A zero byte ends the compared part of a line; the whole line is written.
+printf 'ab\0zz\nAB\0aa\naa\n' >"$work/nul"
+printf 'aa\nab\0zz\nAB\0aa\n' >"$work/expected"
+expect_output "zero byte" "$work/expected" "$work/nul"
+
+# Empty input gives empty output.
+: >"$work/empty"
+expect_output "empty input" "$work/empty" "$work/empty"
+
+"$tool" -h >"$work/out" 2>&1 || fail "-h: non-zero exit"
+grep -q "usage: lcutil-sort" "$work/out" || fail "-h: no usage line"
+grep -q "zero byte" "$work/out" || fail "-h: does not explain zero bytes"
+
+expect_error "missing file" "$work/missing" "$data/sort_input.txt" "$work/missing"
+expect_error "directory" "error reading '$work'" "$work"
+expect_error "unknown option" "unknown option '-x'" -x "$data/sort_input.txt"
+expect_error "-n without COUNT" "needs a COUNT" -n
+for bad in -1 4294967296 99999999999999999999 abc 1x "" " 1" +1; do
+    expect_error "COUNT '$bad'" "invalid COUNT" -n "$bad" "$data/sort_input.txt"
+done
+
+# A write error is reported, not hidden.
+if [[ -w /dev/full ]]; then
+    "$tool" "$data/sort_input.txt" >/dev/full 2>"$work/err"
+    [[ $? -eq 2 ]] || fail "write error: exit status not 2"
+    grep -q "error writing" "$work/err" || fail "write error: no message"
+fi
+
+if [[ $failures -ne 0 ]]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "all lcutil-sort checks passed"

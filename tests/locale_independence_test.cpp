@@ -1,0 +1,91 @@
+// Results stay the same under a locale whose case rules differ from ASCII:
+// Turkish in ISO-8859-9, where toupper('i') is the dotted capital I (0xDD)
+// and tolower('I') the dotless small i (0xFD). The locale is generated into a
+// temporary folder with localedef and reached through LOCPATH.
+
+#include "support/reference_model.h"
+
+#include <lcUtil.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <clocale>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLocaleName = "tr_TR.ISO-8859-9";
+
+// All 256 x 256 results of both forms on one-byte strings.
+std::vector<std::int32_t> allOneBytePairResults() {
+    std::vector<std::int32_t> results;
+    results.reserve(2U * 256U * 256U);
+    for (unsigned x = 0; x < 256; ++x) {
+        for (unsigned y = 0; y < 256; ++y) {
+            const std::array<char, 2> first{static_cast<char>(x), '\0'};
+            const std::array<char, 2> second{static_cast<char>(y), '\0'};
+            results.push_back(_VokCompareISOLatin1(first.data(), second.data()));
+            results.push_back(_VokNCompareISOLatin1(first.data(), second.data(), 1));
+        }
+    }
+    return results;
+}
+
+class TurkishLocale : public testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v localedef >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "localedef not found (Debian package libc-bin); cannot build the Turkish locale";
+        }
+        std::string pattern = (fs::temp_directory_path() / "lcutil-locale-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        // localedef warns about the character map and exits 1 while still writing a usable
+        // locale, so success is judged by setlocale below, not by the exit status.
+        const std::string command =
+            "localedef -i tr_TR -f ISO-8859-9 '" + (folder_ / kLocaleName).string() + "' >/dev/null 2>&1";
+        static_cast<void>(std::system(command.c_str()));
+        ASSERT_EQ(setenv("LOCPATH", folder_.c_str(), 1), 0);
+        ASSERT_NE(std::setlocale(LC_ALL, kLocaleName), nullptr)
+            << "could not generate or load " << kLocaleName << " (needs the Debian package locales)";
+    }
+
+    void TearDown() override {
+        std::setlocale(LC_ALL, "C");
+        unsetenv("LOCPATH");
+        if (!folder_.empty()) {
+            fs::remove_all(folder_);
+        }
+    }
+
+private:
+    fs::path folder_;
+};
+
+TEST_F(TurkishLocale, ResultsMatchThoseInTheCLocale) {
+    // The locale really does fold differently. (Checked through <cctype>: the
+    // sanitizers replace strcasecmp with an ASCII-only version.)
+    ASSERT_EQ(std::toupper('i'), 0xDD);
+    ASSERT_EQ(std::tolower('I'), 0xFD);
+    ASSERT_EQ(std::tolower(0xC7), 0xE7);
+
+    EXPECT_EQ(_VokCompareISOLatin1("i", "I"), 0);
+    EXPECT_EQ(_VokCompareISOLatin1("\xDD", "i"), 0xDD - 'I');
+    EXPECT_EQ(_VokCompareISOLatin1("I", "\xFD"), 'I' - 0xFD);
+    EXPECT_EQ(_VokCompareISOLatin1("\xE7", "\xC7"), 32);
+    EXPECT_EQ(_VokNCompareISOLatin1("ist", "IST", 3), 0);
+
+    const std::vector<std::int32_t> underTurkish = allOneBytePairResults();
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(underTurkish, allOneBytePairResults());
+}
+
+}  // namespace

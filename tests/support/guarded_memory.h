@@ -1,0 +1,54 @@
+// Memory that ends at an inaccessible page, so that any read past the last
+// byte placed there crashes the test at once.
+#ifndef LCUTIL_TESTS_GUARDED_MEMORY_H
+#define LCUTIL_TESTS_GUARDED_MEMORY_H
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+namespace lcutil_test {
+
+class GuardedMemory {
+public:
+    GuardedMemory() : pageSize_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+        void* map = mmap(nullptr, 2 * pageSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map == MAP_FAILED) {
+            throw std::runtime_error("mmap failed");
+        }
+        base_ = static_cast<char*>(map);
+        if (mprotect(guard(), pageSize_, PROT_NONE) != 0) {
+            munmap(base_, 2 * pageSize_);
+            throw std::runtime_error("mprotect failed");
+        }
+    }
+    GuardedMemory(const GuardedMemory&) = delete;
+    GuardedMemory& operator=(const GuardedMemory&) = delete;
+    ~GuardedMemory() { munmap(base_, 2 * pageSize_); }
+
+    // Copies `bytes` so that its last byte is the last accessible one, and
+    // returns where it starts. Any earlier placement is overwritten.
+    const char* placeAtEnd(std::string_view bytes) {
+        if (bytes.size() > pageSize_) {
+            throw std::length_error("string longer than a page");
+        }
+        char* start = guard() - bytes.size();
+        std::memcpy(start, bytes.data(), bytes.size());
+        return start;
+    }
+
+    // The first byte of the inaccessible page.
+    char* guard() const { return base_ + pageSize_; }
+
+private:
+    std::size_t pageSize_;
+    char* base_ = nullptr;
+};
+
+}  // namespace lcutil_test
+
+#endif
