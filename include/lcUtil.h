@@ -33,6 +33,25 @@
 
 #include <stdint.h> /* NOLINT(modernize-deprecated-headers): also a C header */
 
+/*
+ * LCUTIL_API marks the exported entry points. A static library, and every
+ * consumer of one, defines LCUTIL_STATIC (the CMake target and lcUtil.pc do
+ * so), which leaves the macro empty.
+ */
+#if defined(LCUTIL_STATIC)
+#define LCUTIL_API
+#elif defined(_WIN32)
+#if defined(LCUTIL_BUILDING_LIBRARY)
+#define LCUTIL_API __declspec(dllexport)
+#else
+#define LCUTIL_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__) || defined(__clang__)
+#define LCUTIL_API __attribute__((__visibility__("default")))
+#else
+#define LCUTIL_API
+#endif
+
 #if defined(__GNUC__) || defined(__clang__)
 #define LCUTIL_PURE __attribute__((__pure__))
 #define LCUTIL_NONNULL __attribute__((__nonnull__))
@@ -53,7 +72,8 @@ extern "C" {
  * Both pointers must be valid, and each string readable up to the deciding
  * position.
  */
-LCUTIL_PURE LCUTIL_NONNULL int32_t _VokCompareISOLatin1(const char* first, const char* second) LCUTIL_NOEXCEPT;
+LCUTIL_API LCUTIL_PURE LCUTIL_NONNULL int32_t _VokCompareISOLatin1(const char* first,
+                                                                   const char* second) LCUTIL_NOEXCEPT;
 
 /*
  * Compares at most the first `count` positions under the same rule.
@@ -68,7 +88,8 @@ LCUTIL_PURE LCUTIL_NONNULL int32_t _VokCompareISOLatin1(const char* first, const
  *   "ab" vs "abc", count 3  -> -99
  *   "ab" vs "A",   count 1  -> 0;  count 2 -> +98
  */
-LCUTIL_PURE int32_t _VokNCompareISOLatin1(const char* first, const char* second, uint32_t count) LCUTIL_NOEXCEPT;
+LCUTIL_API LCUTIL_PURE int32_t _VokNCompareISOLatin1(const char* first, const char* second,
+                                                     uint32_t count) LCUTIL_NOEXCEPT;
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,57 @@
+# Install rules: header, library, CMake package, pkg-config file, manual
+# pages. Runtime files go to the "Runtime" component, everything a developer
+# builds against to "Development".
+
+include(CMakePackageConfigHelpers)
+
+set(LCUTIL_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/lcUtil" CACHE STRING
+    "Where lcUtilConfig.cmake is installed, relative to the prefix")
+set(LCUTIL_PKGCONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig" CACHE STRING
+    "Where lcUtil.pc is installed, relative to the prefix")
+
+install(TARGETS lcUtil
+    EXPORT lcUtilTargets
+    LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+        COMPONENT Runtime
+        NAMELINK_COMPONENT Development
+    ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development
+    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime)
+
+install(FILES "${PROJECT_SOURCE_DIR}/include/lcUtil.h"
+    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT Development)
+
+install(EXPORT lcUtilTargets
+    NAMESPACE lcUtil::
+    DESTINATION "${LCUTIL_CMAKE_DIR}"
+    COMPONENT Development)
+
+configure_package_config_file(
+    "${CMAKE_CURRENT_LIST_DIR}/lcUtilConfig.cmake.in"
+    "${PROJECT_BINARY_DIR}/lcUtilConfig.cmake"
+    INSTALL_DESTINATION "${LCUTIL_CMAKE_DIR}")
+write_basic_package_version_file(
+    "${PROJECT_BINARY_DIR}/lcUtilConfigVersion.cmake"
+    COMPATIBILITY SameMajorVersion)
+install(FILES
+    "${PROJECT_BINARY_DIR}/lcUtilConfig.cmake"
+    "${PROJECT_BINARY_DIR}/lcUtilConfigVersion.cmake"
+    DESTINATION "${LCUTIL_CMAKE_DIR}"
+    COMPONENT Development)
+
+# lcUtil.pc names CMAKE_INSTALL_PREFIX as configured; a staged copy (DESTDIR,
+# an unpacked package) is used through PKG_CONFIG_SYSROOT_DIR.
+get_target_property(lcutil_type lcUtil TYPE)
+if(lcutil_type STREQUAL "STATIC_LIBRARY")
+    set(LCUTIL_PC_CFLAGS " -DLCUTIL_STATIC")
+else()
+    set(LCUTIL_PC_CFLAGS "")
+endif()
+configure_file("${CMAKE_CURRENT_LIST_DIR}/lcUtil.pc.in" "${PROJECT_BINARY_DIR}/lcUtil.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/lcUtil.pc"
+    DESTINATION "${LCUTIL_PKGCONFIG_DIR}" COMPONENT Development)
+
+install(FILES
+    "${PROJECT_SOURCE_DIR}/docs/_VokCompareISOLatin1.3"
+    "${PROJECT_SOURCE_DIR}/docs/_VokNCompareISOLatin1.3"
+    DESTINATION "${CMAKE_INSTALL_MANDIR}/man3"
+    COMPONENT Development)
