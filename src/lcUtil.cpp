@@ -1,11 +1,26 @@
 // The two comparisons walk both strings in one forward pass, one byte of each
 // per position, and stop at the deciding position. Nothing here calls out,
 // keeps state or consults a table: folding is a range test on the byte value.
-
-#include "lcUtil.h"
+//
+// Speed comes from the shape of the walk, never from reading ahead:
+// - a position whose bytes are equal costs two loads, a compare and a test
+//   for the terminator; the folding work runs only where the bytes differ,
+//   and there costs a handful of register operations, no branch per case;
+// - the walk is unrolled by kBlock positions, each read only after the one
+//   before it has matched, so the index moves once a block.
 
 #include <cstddef>
 #include <cstdint>
+
+#include "lcUtil.h"
+
+#if defined(__GNUC__) || defined(__clang__)
+#define LCUTIL_LIKELY(condition) __builtin_expect(static_cast<long>(condition), 1L)
+#define LCUTIL_UNROLL_BLOCK _Pragma("GCC unroll 16") /* = kBlock */
+#else
+#define LCUTIL_LIKELY(condition) (condition)
+#define LCUTIL_UNROLL_BLOCK
+#endif
 
 namespace {
 
@@ -13,7 +28,9 @@ using Byte = unsigned char;
 
 constexpr unsigned kCaseBit = 0x20U;
 constexpr unsigned kLowerA = 0x61U;
+constexpr unsigned kUpperA = 0x41U;
 constexpr unsigned kLetterCount = 26U;
+constexpr std::size_t kBlock = 16;  // positions per unrolled block
 
 // Reads the byte at `at` as a value 0..255, whatever the signedness of char.
 inline unsigned byteAt(const char* at) noexcept {
@@ -25,11 +42,11 @@ constexpr unsigned fold(unsigned byte) noexcept {
     return byte - kLowerA < kLetterCount ? byte - kCaseBit : byte;
 }
 
-// True when two bytes that differ fold to the same letter. For x != y this
-// holds exactly when they differ only in the case bit and x with that bit set
-// is a lower-case letter; neither can then be the terminator.
-constexpr bool sameLetter(unsigned x, unsigned y) noexcept {
-    return (x ^ y) == kCaseBit && (x | kCaseBit) - kLowerA < kLetterCount;
+// True when two different bytes fold to the same letter. They must differ in
+// the case bit alone; then a + b is twice the upper-case form plus 0x20, and
+// the form is a letter exactly when that sum lies in the range below.
+constexpr bool sameLetter(unsigned a, unsigned b) noexcept {
+    return (a ^ b) == kCaseBit && a + b - (2U * kUpperA + kCaseBit) <= 2U * (kLetterCount - 1U);
 }
 
 // Result at a position whose bytes differ and do not fold together.
@@ -43,33 +60,79 @@ constexpr std::int32_t decide(unsigned a, unsigned b) noexcept {
     return static_cast<std::int32_t>(fold(a)) - static_cast<std::int32_t>(fold(b));
 }
 
+// Tells the optimizer that `value` may change here. It emits no instruction;
+// it stops GCC from copying a byte on the equal-bytes path, at every
+// position, for the benefit of the different-bytes path.
+inline void keepOffHotPath(unsigned& value) noexcept {
+#if defined(__GNUC__) || defined(__clang__)
+    __asm__("" : "+r"(value));
+#else
+    static_cast<void>(value);
+#endif
+}
+
+// One position of the walk. Returns true when the bytes match under folding
+// and the walk goes on; otherwise stores the comparison result.
+inline bool matchesAt(const char* first, const char* second, std::size_t position, std::int32_t& result) noexcept {
+    const unsigned a = byteAt(first + position);
+    unsigned b = byteAt(second + position);
+    if (a == b) {
+        if (LCUTIL_LIKELY(a != 0U)) {
+            return true;
+        }
+        result = 0;  // both strings end here
+        return false;
+    }
+    keepOffHotPath(b);
+    if (sameLetter(a, b)) {
+        return true;  // the same letter in the other case
+    }
+    result = decide(a, b);
+    return false;
+}
+
+// kBlock positions from `start`, in order. Returns true when all match.
+inline bool blockMatches(const char* first, const char* second, std::size_t start, std::int32_t& result) noexcept {
+    LCUTIL_UNROLL_BLOCK
+    for (std::size_t k = 0; k < kBlock; ++k) {
+        if (!matchesAt(first, second, start + k, result)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" std::int32_t _VokCompareISOLatin1(const char* first, const char* second) noexcept {
-    for (std::size_t i = 0;; ++i) {
-        const unsigned a = byteAt(first + i);
-        const unsigned b = byteAt(second + i);
-        if (a == b) {
-            // Equal bytes: both terminators end a match, anything else goes on.
-            if (a == 0U) {
-                return 0;
-            }
-        } else if (!sameLetter(a, b)) {
-            return decide(a, b);
+    std::int32_t result = 0;
+    for (std::size_t start = 0;; start += kBlock) {
+        if (!blockMatches(first, second, start, result)) {
+            return result;
         }
     }
 }
 
 extern "C" std::int32_t _VokNCompareISOLatin1(const char* first, const char* second, std::uint32_t count) noexcept {
-    for (std::size_t i = 0; count != 0U; ++i, --count) {
-        const unsigned a = byteAt(first + i);
-        const unsigned b = byteAt(second + i);
-        if (a == b) {
-            if (a == 0U) {
-                return 0;
-            }
-        } else if (!sameLetter(a, b)) {
-            return decide(a, b);
+    if (count == 0U) {
+        return 0;
+    }
+    std::int32_t result = 0;
+    std::size_t position = 0;
+    // Whole blocks while more than a block of budget is left...
+    for (; count > kBlock; count -= static_cast<std::uint32_t>(kBlock), position += kBlock) {
+        if (!blockMatches(first, second, position, result)) {
+            return result;
+        }
+    }
+    // ...then the last 1 to kBlock positions.
+    LCUTIL_UNROLL_BLOCK
+    for (std::size_t k = 0; k < kBlock; ++k) {
+        if (!matchesAt(first, second, position + k, result)) {
+            return result;
+        }
+        if (k + 1 == count) {
+            break;
         }
     }
     return 0;

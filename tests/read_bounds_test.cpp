@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -52,10 +53,35 @@ TEST_P(ReadBoundsWhole, StopsAtTheDecidingPosition) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadBoundsWhole, testing::ValuesIn(kDecidingCases));
 
+// Long enough to cross several of the walk's unrolled blocks.
+constexpr std::string_view kLower = "abcdefgh_0123\xE9ijklmnopqrstuvwxyz[`{@~ abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::string_view kUpper = "ABCDEFGH_0123\xE9IJKLMNOPQRSTUVWXYZ[`{@~ ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+TEST_F(ReadBounds, StopsAtTheDecidingPositionAtEveryLength) {
+    for (std::size_t length = 0; length < kLower.size(); ++length) {
+        const std::string_view prefix = kLower.substr(0, length);
+        std::string ended(prefix);
+        ended += '\0';
+        std::string upperEnded(kUpper.substr(0, length));
+        upperEnded += '\0';
+        std::string differing(kUpper.substr(0, length));
+        differing += '\x7F';
+        // Both end: 0. `second` goes on with 0x7F: -127. A real difference: +1 ('B' - 'A').
+        const char* first = firstMemory.placeAtEnd(ended);
+        EXPECT_EQ(_VokCompareISOLatin1(first, secondMemory.placeAtEnd(upperEnded)), 0) << length;
+        EXPECT_EQ(_VokCompareISOLatin1(first, secondMemory.placeAtEnd(differing)), -127) << length;
+        EXPECT_EQ(_VokNCompareISOLatin1(first, secondMemory.placeAtEnd(differing), 0xFFFFFFFFU), -127) << length;
+        const char* b = firstMemory.placeAtEnd(std::string(kUpper.substr(0, length)) + 'b');
+        const char* a = secondMemory.placeAtEnd(std::string(prefix) + 'A');
+        EXPECT_EQ(_VokCompareISOLatin1(b, a), 1) << length;
+        EXPECT_EQ(_VokNCompareISOLatin1(b, a, static_cast<std::uint32_t>(length + 1)), 1) << length;
+    }
+}
+
 TEST_F(ReadBounds, NeverReadsTheByteAtPositionCount) {
     // Matching bytes with no terminator: only the count ends the walk.
-    constexpr std::string_view lower = "abcdefgh_0123\xE9";
-    constexpr std::string_view upper = "ABCDEFGH_0123\xE9";
+    constexpr std::string_view lower = kLower;
+    constexpr std::string_view upper = kUpper;
     for (std::size_t count = 1; count <= lower.size(); ++count) {
         const char* first = firstMemory.placeAtEnd(lower.substr(0, count));
         const char* second = secondMemory.placeAtEnd(upper.substr(0, count));

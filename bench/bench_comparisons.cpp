@@ -1,0 +1,138 @@
+// Google Benchmark suite: lcUtil against its peers on generated inputs.
+// Names are "<input>/<candidate>/<length>", which bench/report reads.
+
+#include <benchmark/benchmark.h>
+#include <lcUtil.h>
+#include <strings.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "inputs.h"
+#include "peers/peers.h"
+
+namespace {
+
+using lcutil_bench::Pattern;
+
+using WholeFunction = std::int32_t (*)(const char*, const char*);
+using BoundedFunction = std::int32_t (*)(const char*, const char*, std::uint32_t);
+
+std::int32_t libcStrncasecmp(const char* first, const char* second, std::uint32_t count) {
+    return strncasecmp(first, second, count);
+}
+std::int32_t byteScan(const char* first, const char* /*second*/) {
+    return static_cast<std::int32_t>(lcutil_bench::byteScan(first));
+}
+
+struct WholeCandidate {
+    const char* name;
+    WholeFunction function;
+};
+
+struct BoundedCandidate {
+    const char* name;
+    BoundedFunction function;
+};
+
+// Every candidate is called through a pointer, so all pay the same call;
+// strncasecmp and byte-scan need a wrapper that adds one direct jump.
+const WholeCandidate kWhole[] = {
+    {"lcUtil", _VokCompareISOLatin1},
+    {"strcasecmp", strcasecmp},
+    {"fold-every-byte", lcutil_bench::foldEveryByte},
+    {"tolower-loop", lcutil_bench::tolowerLoop},
+    {"byte-scan", byteScan},
+};
+
+const BoundedCandidate kBounded[] = {
+    {"lcUtil-N", _VokNCompareISOLatin1},
+    {"strncasecmp", libcStrncasecmp},
+    {"fold-every-byte-N", lcutil_bench::foldEveryByteN},
+};
+
+void runWhole(benchmark::State& state, WholeFunction function, const std::string& first, const std::string& second,
+              std::size_t positions) {
+    const char* a = first.c_str();
+    const char* b = second.c_str();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        benchmark::DoNotOptimize(function(a, b));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(positions));
+}
+
+void runBounded(benchmark::State& state, BoundedFunction function, const std::string& first, const std::string& second,
+                std::uint32_t count, std::size_t positions) {
+    const char* a = first.c_str();
+    const char* b = second.c_str();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        benchmark::DoNotOptimize(function(a, b, count));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(positions));
+}
+
+// Every ordered pair of names, compared in one pass.
+void runNames(benchmark::State& state, WholeFunction function, const std::vector<std::string>& names) {
+    for (auto _ : state) {
+        for (const std::string& first : names) {
+            for (const std::string& second : names) {
+                benchmark::DoNotOptimize(function(first.c_str(), second.c_str()));
+            }
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(names.size() * names.size()));
+}
+
+void registerAll() {
+    for (const auto& info : lcutil_bench::kPatterns) {
+        for (const std::size_t length : lcutil_bench::kLengths) {
+            const auto [first, second] = lcutil_bench::makePair(info.pattern, length);
+            const std::size_t positions = lcutil_bench::comparedPositions(info.pattern, length);
+            const std::string suffix = "/" + std::to_string(length);
+            for (const WholeCandidate& candidate : kWhole) {
+                benchmark::RegisterBenchmark((std::string(info.name) + "/" + candidate.name + suffix).c_str(), runWhole,
+                                             candidate.function, first, second, positions);
+            }
+            // The bounded forms, with a count that never runs out and with one
+            // that stops half way.
+            const auto half = static_cast<std::uint32_t>((length + 1) / 2);
+            const std::size_t halfPositions = positions < half ? positions : half;
+            for (const BoundedCandidate& candidate : kBounded) {
+                benchmark::RegisterBenchmark((std::string(info.name) + "/" + candidate.name + suffix).c_str(),
+                                             runBounded, candidate.function, first, second, UINT32_MAX, positions);
+                benchmark::RegisterBenchmark((std::string(info.name) + "/" + candidate.name + "-half" + suffix).c_str(),
+                                             runBounded, candidate.function, first, second, half, halfPositions);
+            }
+        }
+    }
+    const std::vector<std::string> shortNames = lcutil_bench::names(8);
+    const std::vector<std::string> allNames = lcutil_bench::names();
+    for (const WholeCandidate& candidate : kWhole) {
+        if (std::string(candidate.name) == "byte-scan") {
+            continue;
+        }
+        benchmark::RegisterBenchmark((std::string("names-short/") + candidate.name + "/0").c_str(), runNames,
+                                     candidate.function, shortNames);
+        benchmark::RegisterBenchmark((std::string("names-all/") + candidate.name + "/0").c_str(), runNames,
+                                     candidate.function, allNames);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
