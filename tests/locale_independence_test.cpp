@@ -14,6 +14,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,6 +40,13 @@ std::vector<std::int32_t> allOneBytePairResults() {
     return results;
 }
 
+bool bigEndian() {
+    const std::uint16_t probe = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &probe, 1);
+    return first == 0;
+}
+
 class TurkishLocale : public testing::Test {
 protected:
     void SetUp() override {
@@ -48,10 +56,13 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "lcutil-locale-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
-        // localedef warns about the character map and exits 1 while still writing a usable
-        // locale, so success is judged by setlocale below, not by the exit status.
-        const std::string command =
-            "localedef -i tr_TR -f ISO-8859-9 '" + (folder_ / kLocaleName).string() + "' >/dev/null 2>&1";
+        // localedef may warn and exit 1 while still writing a usable locale, so
+        // success is judged by setlocale below, not by the exit status. Locale
+        // files follow the byte order of the process that reads them, which
+        // differs from the host's when the tests run under an emulator.
+        const std::string command = std::string("localedef") + (bigEndian() ? " --big-endian" : " --little-endian") +
+                                    " -i tr_TR -f ISO-8859-9 '" + (folder_ / kLocaleName).string() +
+                                    "' >/dev/null 2>&1";
         static_cast<void>(std::system(command.c_str()));
         ASSERT_EQ(setenv("LOCPATH", folder_.c_str(), 1), 0);
         ASSERT_NE(std::setlocale(LC_ALL, kLocaleName), nullptr)

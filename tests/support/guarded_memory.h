@@ -6,6 +6,18 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LCUTIL_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LCUTIL_TEST_ASAN 1
+#endif
+#if defined(LCUTIL_TEST_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
@@ -28,21 +40,43 @@ public:
     }
     GuardedMemory(const GuardedMemory&) = delete;
     GuardedMemory& operator=(const GuardedMemory&) = delete;
-    ~GuardedMemory() { munmap(base_, 2 * pageSize_); }
+    ~GuardedMemory() {
+#if defined(LCUTIL_TEST_ASAN)
+        ASAN_UNPOISON_MEMORY_REGION(base_, pageSize_);
+#endif
+        munmap(base_, 2 * pageSize_);
+    }
 
     // Copies `bytes` so that its last byte is the last accessible one, and
     // returns where it starts. Any earlier placement is overwritten.
     const char* placeAtEnd(std::string_view bytes) {
-        if (bytes.size() > pageSize_) {
-            throw std::length_error("string longer than a page");
+        return placeBeforeGuard(bytes, 0);
+    }
+
+    // Copies `bytes` so that `gap` bytes lie between its last byte and the
+    // inaccessible page. Under AddressSanitizer the gap is poisoned, so a
+    // read of it is reported too; elsewhere it holds 0x55.
+    const char* placeBeforeGuard(std::string_view bytes, std::size_t gap) {
+        if (bytes.size() + gap > pageSize_) {
+            throw std::length_error("string and gap longer than a page");
         }
-        char* start = guard() - bytes.size();
+        char* gapStart = guard() - gap;
+        char* start = gapStart - bytes.size();
+#if defined(LCUTIL_TEST_ASAN)
+        ASAN_UNPOISON_MEMORY_REGION(base_, pageSize_);
+#endif
         std::memcpy(start, bytes.data(), bytes.size());
+        std::memset(gapStart, 0x55, gap);
+#if defined(LCUTIL_TEST_ASAN)
+        ASAN_POISON_MEMORY_REGION(gapStart, gap);
+#endif
         return start;
     }
 
     // The first byte of the inaccessible page.
-    char* guard() const { return base_ + pageSize_; }
+    char* guard() const {
+        return base_ + pageSize_;
+    }
 
 private:
     std::size_t pageSize_;

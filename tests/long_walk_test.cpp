@@ -1,0 +1,192 @@
+// Walks longer than 2^32 positions. Each string is one small shared-memory
+// block mapped thousands of times in a row, so that 4 GiB of string costs a
+// few MiB of memory; the mapping after the block run holds the ending.
+// Needs a 64-bit address space; the tests say so when they are skipped.
+
+#include <lcUtil.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+#if UINTPTR_MAX > 0xFFFFFFFFU
+constexpr bool kWideAddresses = true;
+
+constexpr std::uint64_t kTwo32 = std::uint64_t{1} << 32U;
+constexpr std::size_t kBlock = std::size_t{1} << 20U;  // 1 MiB, a multiple of every page size
+
+// Kinds of block in a string's shared-memory file, one after another.
+enum Region : std::size_t {
+    kPlain,             // the repeating text
+    kPlainLastDiffers,  // the same, but its last byte differs from the other string's
+    kEndTerminated,     // an ending: text, then the terminator at kEndOffset
+    kEndDiffers,        // an ending: text, then a real difference at kEndOffset
+    kEndFirstDiffers,   // an ending whose first byte differs
+    kRegionCount,
+};
+constexpr std::size_t kEndOffset = 100;
+
+// One string of 2^32 + 1 MiB positions: 4096 mapped copies of a block, then
+// an ending (or nothing: then the position after the blocks is inaccessible).
+// Positions start one byte into the first block, so position 2^32 - 1 is the
+// first byte of the ending.
+class LongString {
+public:
+    LongString(const LongString&) = delete;
+    LongString& operator=(const LongString&) = delete;
+
+    explicit LongString(bool upperCase) {
+        fd_ = memfd_create("lcutil-long-walk", 0);
+        if (fd_ < 0 || ftruncate(fd_, static_cast<off_t>(kRegionCount * kBlock)) != 0) {
+            return;
+        }
+        void* file = mmap(nullptr, kRegionCount * kBlock, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+        if (file == MAP_FAILED) {
+            return;
+        }
+        auto* bytes = static_cast<char*>(file);
+        static const char kText[] = "the Quick brown Fox jumps over the lazy Dog 0123456789_";
+        for (std::size_t i = 0; i < kRegionCount * kBlock; ++i) {
+            const char c = kText[i % (sizeof kText - 1)];
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            bytes[i] = letter && upperCase ? static_cast<char>(c ^ 0x20) : c;
+        }
+        bytes[kPlainLastDiffers * kBlock + kBlock - 1] = upperCase ? 'Q' : 'p';
+        bytes[kEndTerminated * kBlock + kEndOffset] = '\0';
+        bytes[kEndDiffers * kBlock + kEndOffset] = upperCase ? 'M' : 'l';
+        bytes[kEndFirstDiffers * kBlock] = upperCase ? 'Y' : 'x';
+        munmap(file, kRegionCount * kBlock);
+
+        // Address space for the blocks, the ending and a guard page after it.
+        span_ = kTwo32 + kBlock + static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        void* space = mmap(nullptr, span_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (space == MAP_FAILED) {
+            span_ = 0;
+            return;
+        }
+        base_ = static_cast<char*>(space);
+        for (std::uint64_t offset = 0; offset < kTwo32; offset += kBlock) {
+            if (!mapRegion(offset, kPlain)) {
+                return;
+            }
+        }
+        ready_ = true;
+    }
+
+    ~LongString() {
+        if (span_ != 0) {
+            munmap(base_, span_);
+        }
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+
+    bool ready() const { return ready_; }
+    const char* start() const { return base_ + 1; }
+
+    // Chooses the last block of the run and the ending (or, with
+    // kRegionCount, an inaccessible ending).
+    bool shape(Region lastBlock, Region ending) {
+        if (!mapRegion(kTwo32 - kBlock, lastBlock)) {
+            return false;
+        }
+        if (ending == kRegionCount) {
+            return mmap(base_ + kTwo32, kBlock, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+                   MAP_FAILED;
+        }
+        return mapRegion(kTwo32, ending);
+    }
+
+private:
+    bool mapRegion(std::uint64_t offset, Region region) {
+        return mmap(base_ + offset, kBlock, PROT_READ, MAP_SHARED | MAP_FIXED, fd_,
+                    static_cast<off_t>(region * kBlock)) != MAP_FAILED;
+    }
+
+    int fd_ = -1;
+    char* base_ = nullptr;
+    std::size_t span_ = 0;
+    bool ready_ = false;
+};
+
+#else
+constexpr bool kWideAddresses = false;
+
+// On a 32-bit target there is no room for such a string; the tests skip.
+enum Region : int { kPlain, kPlainLastDiffers, kEndTerminated, kEndDiffers, kEndFirstDiffers, kRegionCount };
+struct LongString {
+    explicit LongString(bool /*upperCase*/) {}
+    bool ready() const { return false; }
+    const char* start() const { return ""; }
+    bool shape(Region /*lastBlock*/, Region /*ending*/) { return false; }
+};
+#endif
+
+class LongWalk : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!kWideAddresses) {
+            return;
+        }
+        first_ = new LongString(false);
+        second_ = new LongString(true);
+    }
+    static void TearDownTestSuite() {
+        delete first_;
+        delete second_;
+        first_ = second_ = nullptr;
+    }
+    void SetUp() override {
+        if (!kWideAddresses) {
+            GTEST_SKIP() << "a walk past 2^32 positions needs a 64-bit address space";
+        }
+        if (!first_->ready() || !second_->ready()) {
+            GTEST_SKIP() << "could not map 2 x 4 GiB of address space (memfd_create/mmap refused)";
+        }
+    }
+    static void shape(Region lastBlock, Region ending) {
+        ASSERT_TRUE(first_->shape(lastBlock, ending));
+        ASSERT_TRUE(second_->shape(lastBlock, ending));
+    }
+
+    static LongString* first_;
+    static LongString* second_;
+};
+
+LongString* LongWalk::first_ = nullptr;
+LongString* LongWalk::second_ = nullptr;
+
+TEST_F(LongWalk, WholeStringsMatchingPast2To32GiveZero) {
+    shape(kPlain, kEndTerminated);
+    EXPECT_EQ(_VokCompareISOLatin1(first_->start(), second_->start()), 0);
+}
+
+TEST_F(LongWalk, WholeStringsDifferingPast2To32GiveTheDifference) {
+    shape(kPlain, kEndDiffers);
+    EXPECT_EQ(_VokCompareISOLatin1(first_->start(), second_->start()), 'L' - 'M');
+}
+
+TEST_F(LongWalk, LargestCountStopsAfter2To32MinusOnePositions) {
+    // Position 2^32 - 1 lies on an inaccessible page: reading it would crash.
+    shape(kPlain, kRegionCount);
+    EXPECT_EQ(_VokNCompareISOLatin1(first_->start(), second_->start(), 0xFFFFFFFFU), 0);
+    // It is there and differs: still 0.
+    shape(kPlain, kEndFirstDiffers);
+    EXPECT_EQ(_VokNCompareISOLatin1(first_->start(), second_->start(), 0xFFFFFFFFU), 0);
+}
+
+TEST_F(LongWalk, LargestCountSeesADifferenceJustBeforeItsEnd) {
+    // The last counted position, 2^32 - 2, differs.
+    shape(kPlainLastDiffers, kRegionCount);
+    EXPECT_EQ(_VokNCompareISOLatin1(first_->start(), second_->start(), 0xFFFFFFFFU), 'P' - 'Q');
+}
+
+}  // namespace
