@@ -126,14 +126,12 @@ extern "C" std::int32_t _VokNCompareISOLatin1(const char* first, const char* sec
         }
     }
     // ...then the last 1 to kBlock positions.
-    LCUTIL_UNROLL_BLOCK
-    for (std::size_t k = 0; k < kBlock; ++k) {
-        if (!matchesAt(first, second, position + k, result)) {
+    for (const std::size_t end = position + count;; ++position) {
+        if (!matchesAt(first, second, position, result)) {
             return result;
         }
-        if (k + 1 == count) {
-            break;
+        if (position + 1 == end) {
+            return 0;
         }
     }
-    return 0;
 }
