@@ -5,7 +5,7 @@
 // Speed comes from the shape of the walk, never from reading ahead:
 // - a position whose bytes are equal costs two loads, a compare and a test
 //   for the terminator; the folding work runs only where the bytes differ,
-//   and there costs a handful of register operations, no branch per case;
+//   and there a case pair costs an xor and one range check;
 // - the walk is unrolled by kBlock positions, each read only after the one
 //   before it has matched, so the index moves once a block.
 
