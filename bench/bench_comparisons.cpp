@@ -14,8 +14,6 @@
 
 namespace {
 
-using lcutil_bench::Pattern;
-
 using WholeFunction = std::int32_t (*)(const char*, const char*);
 using BoundedFunction = std::int32_t (*)(const char*, const char*, std::uint32_t);
 

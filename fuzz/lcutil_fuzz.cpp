@@ -57,7 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::uint32_t count = static_cast<std::uint32_t>(data[0]) | static_cast<std::uint32_t>(data[1]) << 8U |
                                 static_cast<std::uint32_t>(data[2]) << 16U | static_cast<std::uint32_t>(data[3]) << 24U;
-    const std::string body(reinterpret_cast<const char*>(data + kHeader), size - kHeader);
+    std::string body;
+    for (std::size_t i = kHeader; i < size; ++i) {
+        body += static_cast<char>(data[i]);
+    }
     const std::size_t split = data[4] % (body.size() + 1);
     const std::string firstBytes = body.substr(0, split);
     const std::string secondBytes = body.substr(split);

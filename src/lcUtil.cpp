@@ -15,10 +15,8 @@
 #include "lcUtil.h"
 
 #if defined(__GNUC__) || defined(__clang__)
-#define LCUTIL_LIKELY(condition) __builtin_expect(static_cast<long>(condition), 1L)
 #define LCUTIL_UNROLL_BLOCK _Pragma("GCC unroll 16") /* = kBlock */
 #else
-#define LCUTIL_LIKELY(condition) (condition)
 #define LCUTIL_UNROLL_BLOCK
 #endif
 
@@ -31,6 +29,15 @@ constexpr unsigned kLowerA = 0x61U;
 constexpr unsigned kUpperA = 0x41U;
 constexpr unsigned kLetterCount = 26U;
 constexpr std::size_t kBlock = 16;  // positions per unrolled block
+
+// A branch hint: `condition` is expected to hold.
+constexpr bool likely(bool condition) noexcept {
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_expect(static_cast<long>(condition), 1L) != 0;
+#else
+    return condition;
+#endif
+}
 
 // Reads the byte at `at` as a value 0..255, whatever the signedness of char.
 inline unsigned byteAt(const char* at) noexcept {
@@ -77,7 +84,7 @@ inline bool matchesAt(const char* first, const char* second, std::size_t positio
     const unsigned a = byteAt(first + position);
     unsigned b = byteAt(second + position);
     if (a == b) {
-        if (LCUTIL_LIKELY(a != 0U)) {
+        if (likely(a != 0U)) {
             return true;
         }
         result = 0;  // both strings end here

@@ -28,7 +28,7 @@ constexpr const char* kLocaleName = "tr_TR.ISO-8859-9";
 // All 256 x 256 results of both forms on one-byte strings.
 std::vector<std::int32_t> allOneBytePairResults() {
     std::vector<std::int32_t> results;
-    results.reserve(2U * 256U * 256U);
+    results.reserve(std::size_t{2} * 256U * 256U);
     for (unsigned x = 0; x < 256; ++x) {
         for (unsigned y = 0; y < 256; ++y) {
             const std::array<char, 2> first{static_cast<char>(x), '\0'};

@@ -41,9 +41,10 @@ class LongString {
 public:
     LongString(const LongString&) = delete;
     LongString& operator=(const LongString&) = delete;
+    LongString(LongString&&) = delete;
+    LongString& operator=(LongString&&) = delete;
 
-    explicit LongString(bool upperCase) {
-        fd_ = memfd_create("lcutil-long-walk", 0);
+    explicit LongString(bool upperCase) : fd_(memfd_create("lcutil-long-walk", 0)) {
         if (fd_ < 0 || ftruncate(fd_, static_cast<off_t>(kRegionCount * kBlock)) != 0) {
             return;
         }
@@ -89,8 +90,8 @@ public:
         }
     }
 
-    bool ready() const { return ready_; }
-    const char* start() const { return base_ + 1; }
+    [[nodiscard]] bool ready() const { return ready_; }
+    [[nodiscard]] const char* start() const { return base_ + 1; }
 
     // Chooses the last block of the run and the ending (or, with
     // kRegionCount, an inaccessible ending).

@@ -5,12 +5,12 @@
 namespace lcutil_bench {
 
 std::int32_t tolowerLoop(const char* first, const char* second) {
-    const auto* a = reinterpret_cast<const unsigned char*>(first);
-    const auto* b = reinterpret_cast<const unsigned char*>(second);
     int result = 0;
-    while ((result = std::tolower(*a) - std::tolower(*b)) == 0 && *a != 0) {
-        ++a;
-        ++b;
+    while ((result = std::tolower(static_cast<unsigned char>(*first)) -
+                     std::tolower(static_cast<unsigned char>(*second))) == 0 &&
+           *first != '\0') {
+        ++first;
+        ++second;
     }
     return result;
 }
