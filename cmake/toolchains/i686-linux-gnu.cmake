@@ -1,15 +1,6 @@
-# Cross build for i686-linux-gnu with Debian's cross compiler
-# (g++-i686-linux-gnu); tests run under qemu-i386 from Debian's qemu-user.
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross build for i686-linux-gnu (32-bit) with Debian's g++-i686-linux-gnu;
+# tests run under qemu-i386 from Debian's qemu-user.
+set(LCUTIL_CROSS_TRIPLE i686-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
-set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
-
-set(CMAKE_FIND_ROOT_PATH /usr/i686-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386 -L /usr/i686-linux-gnu)
+set(LCUTIL_CROSS_QEMU qemu-i386)
+include("${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake")

@@ -1,15 +1,6 @@
-# Cross build for s390x-linux-gnu with Debian's cross compiler
-# (g++-s390x-linux-gnu); tests run under qemu-s390x from Debian's qemu-user.
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross build for s390x-linux-gnu (big-endian, 64-bit) with Debian's g++-s390x-linux-gnu;
+# tests run under qemu-s390x from Debian's qemu-user.
+set(LCUTIL_CROSS_TRIPLE s390x-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
-
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-
-set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x -L /usr/s390x-linux-gnu)
+set(LCUTIL_CROSS_QEMU qemu-s390x)
+include("${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake")
