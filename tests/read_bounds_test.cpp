@@ -80,11 +80,9 @@ TEST_F(ReadBounds, StopsAtTheDecidingPositionAtEveryLength) {
 
 TEST_F(ReadBounds, NeverReadsTheByteAtPositionCount) {
     // Matching bytes with no terminator: only the count ends the walk.
-    constexpr std::string_view lower = kLower;
-    constexpr std::string_view upper = kUpper;
-    for (std::size_t count = 1; count <= lower.size(); ++count) {
-        const char* first = firstMemory.placeAtEnd(lower.substr(0, count));
-        const char* second = secondMemory.placeAtEnd(upper.substr(0, count));
+    for (std::size_t count = 1; count <= kLower.size(); ++count) {
+        const char* first = firstMemory.placeAtEnd(kLower.substr(0, count));
+        const char* second = secondMemory.placeAtEnd(kUpper.substr(0, count));
         EXPECT_EQ(_VokNCompareISOLatin1(first, second, static_cast<std::uint32_t>(count)), 0) << "count " << count;
     }
 }
