@@ -34,6 +34,22 @@
 #include <stdint.h> /* NOLINT(modernize-deprecated-headers): also a C header */
 
 /*
+ * The version of this header, which is the version of the library it ships
+ * with. LCUTIL_VERSION orders versions as one number, MAJOR * 10000 +
+ * MINOR * 100 + PATCH (1.2.3 is 10203), so minor and patch stay below 100:
+ *
+ *   #if LCUTIL_VERSION >= 10100   (1.1.0 or later)
+ *
+ * A patch release changes no behaviour, a minor release only adds, and the
+ * major number (with the shared library's SONAME) changes when a result
+ * value or a signature does.
+ */
+#define LCUTIL_VERSION_MAJOR 1
+#define LCUTIL_VERSION_MINOR 0
+#define LCUTIL_VERSION_PATCH 0
+#define LCUTIL_VERSION (LCUTIL_VERSION_MAJOR * 10000 + LCUTIL_VERSION_MINOR * 100 + LCUTIL_VERSION_PATCH)
+
+/*
  * LCUTIL_API marks the exported entry points. A static library, and every
  * consumer of one, defines LCUTIL_STATIC (the CMake target and lcUtil.pc do
  * so), which leaves the macro empty.

@@ -35,12 +35,15 @@ pkgconfig_dir() {
 # Builds the C consumer with pkg-config against the staged tree $1, as if it
 # were installed at its configured prefix, and runs it.
 build_with_pkg_config() {
-    local stage=$1 work=$2 pcdir flags
+    local stage=$1 work=$2 pcdir flags version major minor patch
     pcdir=$(pkgconfig_dir "$stage")
     flags=$(PKG_CONFIG_SYSROOT_DIR=$stage PKG_CONFIG_LIBDIR=$pcdir pkg-config --cflags --libs lcUtil)
-    echo "pkg-config --cflags --libs lcUtil: $flags"
+    version=$(PKG_CONFIG_LIBDIR=$pcdir pkg-config --modversion lcUtil)
+    echo "pkg-config --cflags --libs lcUtil: $flags; --modversion: $version"
+    IFS=. read -r major minor patch <<<"$version"
     # shellcheck disable=SC2086 # the flags are meant to split into words
-    "$cc" -std=c99 -Wall -Werror -o "$work/consumer" "$here/consumer_c/main.c" $flags
+    "$cc" -std=c99 -Wall -Werror -o "$work/consumer" "$here/consumer_c/main.c" $flags \
+        -DLCUTIL_EXPECTED_MAJOR="$major" -DLCUTIL_EXPECTED_MINOR="$minor" -DLCUTIL_EXPECTED_PATCH="$patch"
     LD_LIBRARY_PATH=$(dirname "$pcdir") "$work/consumer"
 }
 
