@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules: header, library, CMake package, pkg-config file, manual
 # pages. Runtime files go to the "Runtime" component, everything a developer
 # builds against to "Development".
@@ -50,8 +51,19 @@ configure_file("${CMAKE_CURRENT_LIST_DIR}/lcUtil.pc.in" "${PROJECT_BINARY_DIR}/l
 install(FILES "${PROJECT_BINARY_DIR}/lcUtil.pc"
     DESTINATION "${LCUTIL_PKGCONFIG_DIR}" COMPONENT Development)
 
-install(FILES
+# Manual pages are installed compressed where gzip is found, as man-db and
+# Debian expect.
+include(lcUtilCompress)
+set(lcutil_man_pages
     "${PROJECT_SOURCE_DIR}/docs/_VokCompareISOLatin1.3"
-    "${PROJECT_SOURCE_DIR}/docs/_VokNCompareISOLatin1.3"
-    DESTINATION "${CMAKE_INSTALL_MANDIR}/man3"
-    COMPONENT Development)
+    "${PROJECT_SOURCE_DIR}/docs/_VokNCompareISOLatin1.3")
+if(LCUTIL_GZIP)
+    lcutil_gzip(lcutil-man-pages "${PROJECT_BINARY_DIR}/man" ${lcutil_man_pages})
+    list(TRANSFORM lcutil_man_pages REPLACE "^.*/([^/]+)$" "${PROJECT_BINARY_DIR}/man/\\1.gz")
+endif()
+install(FILES ${lcutil_man_pages} DESTINATION "${CMAKE_INSTALL_MANDIR}/man3" COMPONENT Development)
+
+# The license travels with every installed copy. Debian packages carry it as
+# their copyright file instead (lcUtilDebian.cmake), so it has a component of
+# its own that CPack's DEB generator does not package.
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT License)

@@ -1,14 +1,15 @@
+# SPDX-License-Identifier: MIT
 # CPack: a .tar.gz of the whole install tree, and Debian packages split the
 # Debian way: liblcutil<SOVERSION> (the shared library) and liblcutil-dev
 # (header, namelink, CMake package, pkg-config file, manual pages).
 # `cpack --config <build>/CPackConfig.cmake`, or the "package" workflow.
+# The source release lcUtil-<version>.tar.gz: the package_source target.
 
 set(CPACK_PACKAGE_NAME "lcUtil")
 set(CPACK_PACKAGE_VENDOR "lcUtil developers")
-set(CPACK_PACKAGE_CONTACT "lcUtil developers <lcutil@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_GENERATOR "TGZ;DEB")
 set(CPACK_STRIP_FILES ON)
 
@@ -17,15 +18,39 @@ set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS Runtime)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 
+# Maintainer, copyright, changelog and lcutil_debian_package().
+include(lcUtilDebian)
+
 string(TOLOWER "${PROJECT_NAME}" lcutil_lower_name)
+set(lcutil_runtime_package "lib${lcutil_lower_name}${PROJECT_VERSION_MAJOR}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "libs")
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME "lib${lcutil_lower_name}${PROJECT_VERSION_MAJOR}")
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION "libs")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME "lib${lcutil_lower_name}-dev")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION "libdevel")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "lib${lcutil_lower_name}${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION})")
+set(lcutil_about
+    "lcUtil compares zero-terminated byte strings while ignoring the case of the"
+    "26 ASCII letters only, folding them to upper case. The locale never"
+    "matters, every result value is fixed by a documented rule, and no byte past"
+    "the deciding position is read.")
+# The library is installed in a directory the dynamic linker caches: the
+# ldconfig trigger updates the cache. CPack would add postinst and postrm
+# scripts that call ldconfig unless the control files name scripts of those
+# names; the two names below stand for no script (CPack reports them as
+# missing files and adds nothing).
+lcutil_debian_package(Runtime
+    NAME "${lcutil_runtime_package}"
+    SECTION libs
+    DESCRIPTION ${lcutil_about} "." "This package holds the shared library."
+    LINTIAN_OVERRIDES "${PROJECT_SOURCE_DIR}/cmake/debian/runtime.lintian-overrides"
+    CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/runtime/triggers"
+        "${PROJECT_SOURCE_DIR}/cmake/debian/runtime/symbols"
+        "${PROJECT_BINARY_DIR}/debian/no-maintainer-scripts/postinst"
+        "${PROJECT_BINARY_DIR}/debian/no-maintainer-scripts/postrm")
+lcutil_debian_package(Development
+    NAME "lib${lcutil_lower_name}-dev"
+    SECTION libdevel
+    DESCRIPTION ${lcutil_about} "."
+        "This package holds the C header, the CMake package, the pkg-config file"
+        "and the manual pages needed to build programs that use lcUtil.")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${lcutil_runtime_package} (= ${PROJECT_VERSION})")
 # Dependencies from the ELF files (dpkg-shlibdeps), and a shlibs control
 # file that records the SONAME for packages built against this one.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

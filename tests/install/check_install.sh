@@ -109,21 +109,37 @@ deb)
         "usr/lib/$multiarch/pkgconfig/lcUtil.pc" \
         "usr/lib/$multiarch/cmake/lcUtil/lcUtilConfig.cmake" \
         "usr/lib/$multiarch/cmake/lcUtil/lcUtilConfigVersion.cmake" \
-        usr/share/man/man3/_VokCompareISOLatin1.3 \
-        usr/share/man/man3/_VokNCompareISOLatin1.3; do
+        usr/share/man/man3/_VokCompareISOLatin1.3.gz \
+        usr/share/man/man3/_VokNCompareISOLatin1.3.gz \
+        usr/share/doc/liblcutil1/copyright usr/share/doc/liblcutil1/changelog.gz \
+        usr/share/doc/liblcutil-dev/copyright usr/share/doc/liblcutil-dev/changelog.gz \
+        usr/share/lintian/overrides/liblcutil1; do
         [[ -f "$work/root/$file" ]] || die "missing /$file"
     done
+    gzip -t "$work"/root/usr/share/man/man3/*.gz "$work"/root/usr/share/doc/*/changelog.gz ||
+        die "a compressed file is damaged"
     [[ "$(readlink "$lib/liblcUtil.so.1")" == liblcUtil.so.1.0.0 ]] || die "no SONAME link liblcUtil.so.1"
     [[ -L "$lib/liblcUtil.so" ]] || die "no development link liblcUtil.so"
-    dpkg-deb -c "${runtime[0]}" | grep -q 'liblcUtil.so$' && die "runtime package holds the development link"
-    dpkg-deb -c "${dev[0]}" | grep -q 'include/lcUtil.h' || die "development package lacks the header"
-    dpkg-deb -f "${dev[0]}" Depends | grep -q 'liblcutil1 (= ' || die "liblcutil-dev does not depend on liblcutil1"
-    dpkg-deb -I "${runtime[0]}" shlibs | grep -q '^liblcUtil 1 liblcutil1' || die "no shlibs entry for the SONAME"
+    # Each listing is captured first: grep -q would end a pipe early.
+    runtime_files=$(dpkg-deb -c "${runtime[0]}")
+    dev_files=$(dpkg-deb -c "${dev[0]}")
+    dev_depends=$(dpkg-deb -f "${dev[0]}" Depends)
+    runtime_shlibs=$(dpkg-deb -I "${runtime[0]}" shlibs)
+    [[ "$runtime_files" != *"liblcUtil.so -> "* ]] || die "runtime package holds the development link"
+    [[ "$dev_files" == *"/usr/include/lcUtil.h"* ]] || die "development package lacks the header"
+    [[ "$dev_depends" == *"liblcutil1 (= "* ]] || die "liblcutil-dev does not depend on liblcutil1"
+    [[ "$runtime_shlibs" == "liblcUtil 1 liblcutil1"* ]] || die "no shlibs entry for the SONAME"
+    mkdir -p "$work/control"
+    dpkg-deb -e "${runtime[0]}" "$work/control"
+    [[ "$(cat "$work/control/triggers")" == "activate-noawait ldconfig" ]] || die "no ldconfig trigger"
+    for script in preinst postinst prerm postrm; do
+        [[ ! -e "$work/control/$script" ]] || die "liblcutil1 has a $script script"
+    done
     "$0" exports "$lib/liblcUtil.so.1.0.0"
     mkdir -p "$work/build"
     build_with_pkg_config "$work/root" "$work/build"
-    MANWIDTH=80 man -l "$work/root/usr/share/man/man3/_VokCompareISOLatin1.3" | grep -q 'deciding position' ||
-        die "the installed manual page does not render"
+    page=$(MANWIDTH=80 man -l "$work/root/usr/share/man/man3/_VokCompareISOLatin1.3.gz")
+    [[ "$page" == *"deciding position"* ]] || die "the installed manual page does not render"
     echo "deb: $(basename "${runtime[0]}") and $(basename "${dev[0]}") are complete"
     ;;
 *)
