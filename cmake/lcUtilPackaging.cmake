@@ -57,4 +57,20 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 
+# The source release: `cmake --build --preset shared --target package_source`
+# writes lcUtil-<version>.tar.gz with the files git tracks
+# (lcUtilCPackProject.cmake), or outside a git checkout the source tree less
+# the build folders and what .gitignore names.
+set(CPACK_SOURCE_GENERATOR "TGZ")
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}")
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" lcutil_source_regex "${PROJECT_SOURCE_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES
+    "/\\.git$" "/\\.git/" "/\\.cache/" "/compile_commands\\.json$" "\\.swp$"
+    "^${lcutil_source_regex}/build/" "^${lcutil_source_regex}/build-" "^${lcutil_source_regex}/out/"
+    "^${lcutil_source_regex}/CMakeUserPresets\\.json$")
+set(CPACK_LCUTIL_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_LCUTIL_BINARY_DIR "${PROJECT_BINARY_DIR}")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/lcUtilCPackProject.cmake")
+set(CPACK_VERBATIM_VARIABLES ON)
+
 include(CPack)

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Makes the source release with CPack, checks that it holds exactly the files
+# git tracks (in a git checkout), then unpacks it into a fresh folder,
+# configures an optimized build, builds the unit tests and runs them.
+#
+#   check_source_release.sh BUILD-DIR SOURCE-DIR VERSION WORK-DIR
+set -euo pipefail
+
+build=$1 source=$2 version=$3 work=$4
+die() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+cpack --config "$build/CPackSourceConfig.cmake" -B "$work/packages"
+tarball=$work/packages/lcUtil-$version.tar.gz
+[[ -f "$tarball" ]] || die "no $tarball"
+
+listing=$(tar -tzf "$tarball")
+packaged=$(grep -v '/$' <<<"$listing" | sed "s|^lcUtil-$version/||" | LC_ALL=C sort)
+if command -v git >/dev/null && [[ -e "$source/.git" ]]; then
+    tracked=$(cd "$source" && git -c core.quotePath=off ls-files --cached |
+        while IFS= read -r path; do [[ -e "$path" ]] && printf '%s\n' "$path"; done | LC_ALL=C sort)
+    [[ "$packaged" == "$tracked" ]] ||
+        die "the release differs from the tracked files:"$'\n'"$(diff <(echo "$tracked") <(echo "$packaged") || true)"
+    echo "source release: the $(wc -l <<<"$packaged") tracked files"
+else
+    echo "source release: $(wc -l <<<"$packaged") files (not a git checkout, so not compared with git)"
+fi
+
+tar -xzf "$tarball" -C "$work"
+tree=$work/lcUtil-$version
+cmake -S "$tree" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DLCUTIL_BUILD_EXAMPLES=OFF -DLCUTIL_INSTALL=OFF
+cmake --build "$work/build" --target lcutil_tests
+"$work/build/tests/lcutil_tests" --gtest_brief=1
+ctest --test-dir "$work/build" --output-on-failure -R '^version_macros$'
+echo "source release: lcUtil-$version.tar.gz builds and passes its unit tests"
