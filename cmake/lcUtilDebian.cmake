@@ -22,6 +22,9 @@ set(CPACK_PACKAGE_CONTACT "${LCUTIL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LCUTIL_PACKAGE_MAINTAINER}")
 string(TOLOWER "${PROJECT_NAME}" lcutil_debian_source)
 set(CPACK_DEBIAN_PACKAGE_SOURCE "${lcutil_debian_source}")
+# Control files get the modes Debian prescribes, not those of the checkout
+# (which follow the umask).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(lcutil_debian_dir "${PROJECT_BINARY_DIR}/debian")
 file(MAKE_DIRECTORY "${lcutil_debian_dir}")
