@@ -44,10 +44,12 @@
  * major number (with the shared library's SONAME) changes when a result
  * value or a signature does.
  */
+/* NOLINTBEGIN(cppcoreguidelines-macro-usage): a C header, and #if needs them */
 #define LCUTIL_VERSION_MAJOR 1
 #define LCUTIL_VERSION_MINOR 0
 #define LCUTIL_VERSION_PATCH 0
 #define LCUTIL_VERSION (LCUTIL_VERSION_MAJOR * 10000 + LCUTIL_VERSION_MINOR * 100 + LCUTIL_VERSION_PATCH)
+/* NOLINTEND(cppcoreguidelines-macro-usage) */
 
 /*
  * LCUTIL_API marks the exported entry points. A static library, and every
