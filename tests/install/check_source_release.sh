@@ -23,7 +23,7 @@ listing=$(tar -tzf "$tarball")
 packaged=$(grep -v '/$' <<<"$listing" | sed "s|^lcUtil-$version/||" | LC_ALL=C sort)
 if command -v git >/dev/null && [[ -e "$source/.git" ]]; then
     tracked=$(cd "$source" && git -c core.quotePath=off ls-files --cached |
-        while IFS= read -r path; do [[ -e "$path" ]] && printf '%s\n' "$path"; done | LC_ALL=C sort)
+        while IFS= read -r path; do if [[ -e "$path" ]]; then printf '%s\n' "$path"; fi; done | LC_ALL=C sort)
     [[ "$packaged" == "$tracked" ]] ||
         die "the release differs from the tracked files:"$'\n'"$(diff <(echo "$tracked") <(echo "$packaged") || true)"
     echo "source release: the $(wc -l <<<"$packaged") tracked files"
