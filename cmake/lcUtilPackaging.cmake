@@ -7,6 +7,7 @@
 
 set(CPACK_PACKAGE_NAME "lcUtil")
 set(CPACK_PACKAGE_VENDOR "lcUtil developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
@@ -48,7 +49,7 @@ lcutil_debian_package(Development
     NAME "lib${lcutil_lower_name}-dev"
     SECTION libdevel
     DESCRIPTION ${lcutil_about} "."
-        "This package holds the C header, the CMake package, the pkg-config file"
+        "This package holds the headers, the CMake package, the pkg-config file"
         "and the manual pages needed to build programs that use lcUtil.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${lcutil_runtime_package} (= ${PROJECT_VERSION})")
 # Dependencies from the ELF files (dpkg-shlibdeps), and a shlibs control
