@@ -8,10 +8,9 @@
 #include <sqlite3.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,13 +20,14 @@ namespace {
 // Real-looking paths: shared prefixes, mixed case, the neighbours of the
 // letters, some Latin-1. The same rows on every run.
 std::vector<std::string> makePaths(std::size_t count) {
-    static const char* const kRoots[] = {"/home/anna", "/home/Bob_Smith", "/usr/share/doc", "/srv/www/Site_A",
+    static const char* const kRoots[] = {"/home/anna",      "/home/Bob_Smith",  "/usr/share/doc", "/srv/www/Site_A",
                                          "/var/lib/Docker", "/mnt/Data/Photos", "/opt/App"};
-    static const char* const kDirs[] = {"src", "Src", "include", "build_x86", "_build", "[tmp]", "Docs",
-                                        "node_modules", "lib", "Test", "photos_2019", "Caf\xE9", "M\xFCnchen",
-                                        "backup~", "Music", "projects", "Projects", "^old", "zz", "config"};
-    static const char* const kStems[] = {"readme", "README", "Main", "index", "notes_", "notes[1]", "Makefile",
-                                         "IMG_", "img_", "report-", "R\xE9sum\xE9", "data"};
+    static const char* const kDirs[] = {"src",         "Src",      "include",      "build_x86", "_build",
+                                        "[tmp]",       "Docs",     "node_modules", "lib",       "Test",
+                                        "photos_2019", "Caf\xE9",  "M\xFCnchen",   "backup~",   "Music",
+                                        "projects",    "Projects", "^old",         "zz",        "config"};
+    static const char* const kStems[] = {"readme",   "README", "Main", "index",   "notes_",       "notes[1]",
+                                         "Makefile", "IMG_",   "img_", "report-", "R\xE9sum\xE9", "data"};
     static const char* const kExts[] = {".txt", ".TXT", ".c", ".cpp", ".h", ".jpg", ".JPG", ".md", "", ".tar.gz"};
     std::uint64_t state = 0x9E3779B97F4A7C15U;
     auto next = [&state](std::size_t bound) {
@@ -53,15 +53,12 @@ std::vector<std::string> makePaths(std::size_t count) {
 
 void check(int rc, sqlite3* db, const char* what) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
-        std::fprintf(stderr, "%s: %s\n", what, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-        std::exit(1);
+        throw std::runtime_error(std::string(what) + ": " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     }
 }
 
 struct CloseDatabase {
-    void operator()(sqlite3* db) const {
-        sqlite3_close(db);
-    }
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
 using Database = std::unique_ptr<sqlite3, CloseDatabase>;
 

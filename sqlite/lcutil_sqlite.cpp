@@ -66,6 +66,47 @@ std::string_view viewOf(sqlite3_value* value, const Argument& argument) noexcept
     return untilZero(argument.text, sqlite3_value_bytes(value));
 }
 
+// Reads the count n of lcutil_compare(a, b, n) into `count`, or returns the
+// error message. A count above 2^32 - 1 reads as 2^32 - 1: no SQLite value
+// is that long, so the result is the same.
+const char* readCount(sqlite3_value* value, std::uint32_t& count) noexcept {
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+            break;
+        case SQLITE_FLOAT:
+            return "lcutil_compare: n must be an INTEGER, not a REAL";
+        case SQLITE_TEXT:
+            return "lcutil_compare: n must be an INTEGER, not a TEXT";
+        default:
+            return "lcutil_compare: n must be an INTEGER, not a BLOB";
+    }
+    const sqlite3_int64 n = sqlite3_value_int64(value);
+    if (n < 0) {
+        return "lcutil_compare: n must not be negative";
+    }
+    count = n > sqlite3_int64{UINT32_MAX} ? UINT32_MAX : static_cast<std::uint32_t>(n);
+    return nullptr;
+}
+
+// The value of the C function for two arguments read by readArgument.
+std::int32_t compareArguments(sqlite3_value** argv, const Argument& first, const Argument& second, bool bounded,
+                              std::uint32_t count) noexcept {
+    if (first.text != nullptr && second.text != nullptr) {
+        // Both zero-terminated: the C functions themselves.
+        return bounded ? _VokNCompareISOLatin1(first.text, second.text, count)
+                       : _VokCompareISOLatin1(first.text, second.text);
+    }
+    // Views free of zero bytes: lcutil::compare gives the C function's value,
+    // and the bounded form is the comparison of the first `count` bytes.
+    std::string_view a = viewOf(argv[0], first);
+    std::string_view b = viewOf(argv[1], second);
+    if (bounded) {
+        a = a.substr(0, count);
+        b = b.substr(0, count);
+    }
+    return lcutil::compare(a, b);
+}
+
 // lcutil_compare(a, b) and lcutil_compare(a, b, n); SQLite itself rejects
 // any other number of arguments.
 void compareFunction(sqlite3_context* context, int argc, sqlite3_value** argv) noexcept {
@@ -78,46 +119,18 @@ void compareFunction(sqlite3_context* context, int argc, sqlite3_value** argv) n
     const bool bounded = argc == 3;
     std::uint32_t count = 0;
     if (bounded) {
-        const int type = sqlite3_value_type(argv[2]);
-        if (type != SQLITE_INTEGER) {
-            const char* const message = type == SQLITE_FLOAT  ? "lcutil_compare: n must be an INTEGER, not a REAL"
-                                        : type == SQLITE_TEXT ? "lcutil_compare: n must be an INTEGER, not a TEXT"
-                                                              : "lcutil_compare: n must be an INTEGER, not a BLOB";
-            sqlite3_result_error(context, message, -1);
+        if (const char* const error = readCount(argv[2], count)) {
+            sqlite3_result_error(context, error, -1);
             return;
         }
-        const sqlite3_int64 n = sqlite3_value_int64(argv[2]);
-        if (n < 0) {
-            sqlite3_result_error(context, "lcutil_compare: n must not be negative", -1);
-            return;
-        }
-        count = n > sqlite3_int64{UINT32_MAX} ? UINT32_MAX : static_cast<std::uint32_t>(n);
     }
-
     Argument first;
     Argument second;
     if (!readArgument(argv[0], first) || !readArgument(argv[1], second)) {
         sqlite3_result_error_nomem(context);
         return;
     }
-    std::int32_t result = 0;
-    if (first.text != nullptr && second.text != nullptr) {
-        // Both zero-terminated: the C functions themselves.
-        result = bounded ? _VokNCompareISOLatin1(first.text, second.text, count)
-                         : _VokCompareISOLatin1(first.text, second.text);
-    } else {
-        // Views free of zero bytes: lcutil::compare gives the C function's
-        // value, and the bounded form is the comparison of the first `count`
-        // bytes of each.
-        std::string_view a = viewOf(argv[0], first);
-        std::string_view b = viewOf(argv[1], second);
-        if (bounded) {
-            a = a.substr(0, count);
-            b = b.substr(0, count);
-        }
-        result = lcutil::compare(a, b);
-    }
-    sqlite3_result_int(context, result);
+    sqlite3_result_int(context, compareArguments(argv, first, second, bounded, count));
 }
 
 }  // namespace

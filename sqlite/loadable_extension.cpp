@@ -8,13 +8,13 @@
 
 SQLITE_EXTENSION_INIT1  // NOLINT: SQLite's definition of the routine table
 
-extern "C" __attribute__((visibility("default"))) int sqlite3_lcutilsqlite_init(
-    sqlite3* db, char** errorMessage, const sqlite3_api_routines* api) noexcept {
+    extern "C" __attribute__((visibility("default"))) int
+    sqlite3_lcutilsqlite_init(sqlite3* db, char** errorMessage, const sqlite3_api_routines* api) noexcept {
     SQLITE_EXTENSION_INIT2(api);
     const int rc = lcutil_sqlite_register(db);
     if (rc != SQLITE_OK && errorMessage != nullptr) {
-        *errorMessage = sqlite3_mprintf("lcutil_sqlite: cannot register LCUTIL and lcutil_compare: %s",
-                                        sqlite3_errstr(rc));
+        *errorMessage =
+            sqlite3_mprintf("lcutil_sqlite: cannot register LCUTIL and lcutil_compare: %s", sqlite3_errstr(rc));
     }
     return rc;
 }

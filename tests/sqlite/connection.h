@@ -51,13 +51,9 @@ public:
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
-    ~Connection() {
-        sqlite3_close(db_);
-    }
+    ~Connection() { sqlite3_close(db_); }
 
-    sqlite3* get() const {
-        return db_;
-    }
+    sqlite3* get() const { return db_; }
 
     // Runs `sql` (any number of statements); returns "" or SQLite's message.
     std::string run(const std::string& sql) const {
@@ -105,9 +101,7 @@ struct Outcome {
     std::optional<std::int64_t> value;
     std::string error;
 
-    bool operator==(const Outcome& other) const {
-        return value == other.value && error == other.error;
-    }
+    bool operator==(const Outcome& other) const { return value == other.value && error == other.error; }
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {

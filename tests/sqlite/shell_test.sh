@@ -17,7 +17,8 @@ if [[ -z "$sqlite" ]]; then
     exit 77
 fi
 if [[ "${LCUTIL_SHELL_PRELOAD:-}" == unavailable ]]; then
-    echo "SKIP: the extension is built with sanitizers whose runtime library was not found"
+    echo "SKIP: the extension is built with a sanitizer the plain sqlite3 shell cannot host" \
+        "(ThreadSanitizer, or a runtime library that was not found)"
     exit 77
 fi
 work=$(mktemp -d)
