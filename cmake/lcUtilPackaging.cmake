@@ -63,8 +63,8 @@ letters too, compare by their value. Columns, indexes, UNIQUE constraints
 and ORDER BY can use it. The SQL function lcutil_compare(a, b[, n]) gives
 the exact results of lcUtil's two comparison functions.
 .
-Load it with .load lcutil_sqlite in the sqlite3 shell, or with
-sqlite3_load_extension().")
+Load it with .load /usr/lib/<multiarch>/sqlite3/lcutil_sqlite in the sqlite3
+shell, or with sqlite3_load_extension().")
 
     set(CPACK_DEBIAN_SQLITEDEVELOPMENT_PACKAGE_NAME "lib${lcutil_lower_name}-sqlite-dev")
     set(CPACK_DEBIAN_SQLITEDEVELOPMENT_PACKAGE_SECTION "libdevel")

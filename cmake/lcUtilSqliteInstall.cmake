@@ -1,11 +1,15 @@
 # Install rules of the SQLite part (sqlite/). The extension goes to the
-# "Sqlite" component, into the library folder (on Debian the multiarch one,
-# where SQLite extensions live); lcUtil::sqlite with its header, CMake file
+# "Sqlite" component, into the folder sqlite3 of the library folder (on
+# Debian the multiarch one): a module without SONAME, out of the dynamic
+# linker's path; lcUtil::sqlite with its header, CMake file
 # (find_package(lcUtil COMPONENTS sqlite)) and lcUtil-sqlite.pc goes to
 # "SqliteDevelopment".
 
+set(LCUTIL_SQLITE_EXTENSION_DIR "${CMAKE_INSTALL_LIBDIR}/sqlite3" CACHE STRING
+    "Where the SQLite extension lcutil_sqlite.so is installed, relative to the prefix")
+
 install(TARGETS lcutil_sqlite
-    LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Sqlite)
+    LIBRARY DESTINATION "${LCUTIL_SQLITE_EXTENSION_DIR}" COMPONENT Sqlite)
 
 install(TARGETS lcUtil_sqlite
     EXPORT lcUtilSqliteTargets

@@ -35,7 +35,7 @@ find_one() {
 load_in_shell() {
     local sqlite=$1 root=$2 extension output
     extension=$(find_one "$root" lcutil_sqlite.so)
-    output=$(LD_LIBRARY_PATH=$(dirname "$extension") "$sqlite" -bail :memory: 2>&1 <<SQL
+    output=$(LD_LIBRARY_PATH=$(dirname "$(dirname "$extension")") "$sqlite" -bail :memory: 2>&1 <<SQL
 .load "${extension%.so}"
 CREATE TABLE files(name TEXT COLLATE LCUTIL);
 INSERT INTO files VALUES ('readme'), ('_build'), ('Makefile'), ('[draft]'), ('README.md'), ('zlib');
@@ -50,11 +50,13 @@ SQL
 # Builds the C consumer with pkg-config against the tree $1, as if it were
 # installed at its configured prefix, and runs it.
 build_with_pkg_config() {
-    local root=$1 work=$2 pc flags
+    local root=$1 work=$2 pc path flags extension
     pc=$(find_one "$root" lcUtil-sqlite.pc)
-    flags=$(PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$(dirname "$pc"):$(pkg-config --variable pc_path pkg-config) \
-        pkg-config --cflags --libs lcUtil-sqlite)
+    path=$(dirname "$pc"):$(pkg-config --variable pc_path pkg-config)
+    flags=$(PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$path pkg-config --cflags --libs lcUtil-sqlite)
     echo "pkg-config --cflags --libs lcUtil-sqlite: $flags"
+    extension=$(PKG_CONFIG_LIBDIR=$path pkg-config --variable=extension lcUtil-sqlite)
+    [[ -f "$root$extension.so" ]] || die "pkg-config --variable=extension names $extension, not the extension"
     # shellcheck disable=SC2086 # the flags are meant to split into words
     "$cc" -std=c99 -Wall -Werror -o "$work/consumer" "$here/consumer_sqlite/main.c" $flags
     LD_LIBRARY_PATH=$(dirname "$(dirname "$pc")") "$work/consumer"
@@ -80,7 +82,7 @@ staged)
     cmake -S "$here/consumer_sqlite" -B "$work/find-package" -G Ninja -DCMAKE_PREFIX_PATH="$stage$prefix" \
         -DCMAKE_BUILD_TYPE=Release
     cmake --build "$work/find-package"
-    LD_LIBRARY_PATH=$(dirname "$(find_one "$stage" lcutil_sqlite.so)") "$work/find-package/consumer"
+    LD_LIBRARY_PATH=$(dirname "$(find_one "$stage" lcUtil-sqlite.pc)")/.. "$work/find-package/consumer"
     mkdir -p "$work/pkg-config"
     build_with_pkg_config "$stage" "$work/pkg-config"
     ;;
@@ -96,7 +98,7 @@ deb)
     multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || "$cc" -print-multiarch)
     # Exactly these files, besides the package's documentation.
     files=$(dpkg-deb -c "${module[0]}" | awk '$1 !~ /^d/ { print $6 }' | grep -v '^\./usr/share/doc/' || true)
-    [[ "$files" == "./usr/lib/$multiarch/lcutil_sqlite.so" ]] || die "libsqlite3-mod-lcutil holds:"$'\n'"$files"
+    [[ "$files" == "./usr/lib/$multiarch/sqlite3/lcutil_sqlite.so" ]] || die "libsqlite3-mod-lcutil holds:"$'\n'"$files"
     files=$(dpkg-deb -c "${dev[0]}" | awk '$1 !~ /^d/ { print $6 }' | grep -v '^\./usr/share/doc/' | sort || true)
     expected="./usr/include/lcUtil_sqlite.h
 ./usr/lib/$multiarch/cmake/lcUtil/lcUtilSqliteTargets-release.cmake
@@ -110,6 +112,9 @@ deb)
     [[ "$depends" == *"liblcutil-dev (= "*"libsqlite3-dev"* ]] || die "liblcutil-sqlite-dev depends on: $depends"
     description=$(dpkg-deb -f "${module[0]}" Description)
     [[ "$description" == *"collation LCUTIL"* ]] || die "no extended description: $description"
+    # A module without SONAME: no ldconfig call, no shlibs entry.
+    control=$(dpkg-deb -I "${module[0]}")
+    [[ "$control" != *postinst* && "$control" != *shlibs* ]] || die "libsqlite3-mod-lcutil: $control"
     # The extension from its package, with liblcutil1 beside it.
     runtime=("$work"/packages/liblcutil1_*.deb)
     ((${#runtime[@]} == 1)) || die "no liblcutil1 package"
