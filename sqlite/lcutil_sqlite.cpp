@@ -30,14 +30,14 @@ std::string_view untilZero(const char* bytes, int size) noexcept {
     return {bytes, zero == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(zero) - bytes)};
 }
 
-// Reads `value` for lcutil_compare: `text` is its zero-terminated text, or
-// for a BLOB null and `view` its bytes up to the first zero. Returns false
-// when SQLite ran out of memory.
+// An argument of lcutil_compare: `text` is its zero-terminated text, or for
+// a BLOB null, and then `view` holds its bytes up to the first zero.
 struct Argument {
     const char* text = nullptr;
     std::string_view view;
 };
 
+// Reads `value` into `argument`; returns false when SQLite ran out of memory.
 bool readArgument(sqlite3_value* value, Argument& argument) noexcept {
     if (sqlite3_value_type(value) == SQLITE_BLOB) {
         // A zero-length BLOB has no pointer; neither has one SQLite could
