@@ -73,7 +73,7 @@ binaries)
     fi
     runtime=$(nm -u "$archive" | grep -E ' (_Z|__cxa_|__gxx_)' || true)
     [[ -z "$runtime" ]] || die "lcUtil::sqlite needs the C++ runtime:"$'\n'"$runtime"
-    echo "extension: exports only sqlite3_lcutilsqlite_init, needs $(echo $needed); lcUtil::sqlite: plain C"
+    echo "extension: exports only sqlite3_lcutilsqlite_init, needs ${needed//$'\n'/ }; lcUtil::sqlite: plain C"
     ;;
 staged)
     sqlite=$2 stage=$3 prefix=$4 work=$5
