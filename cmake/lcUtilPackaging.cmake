@@ -58,6 +58,53 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 
+# ---- SQLite part (sqlite/) ---------------------------------------------------
+# Two more Debian packages: libsqlite3-mod-lcutil (the loadable extension,
+# named the way Debian names SQLite extensions) and liblcutil-sqlite-dev
+# (lcUtil::sqlite, its header, CMake file and lcUtil-sqlite.pc).
+if(LCUTIL_BUILD_SQLITE)
+    list(APPEND CPACK_COMPONENTS_ALL Sqlite SqliteDevelopment)
+    set(CPACK_COMPONENT_SQLITEDEVELOPMENT_DEPENDS Development)
+    set(lcutil_sqlite_about
+        "LCUTIL orders text ignoring the case of the ASCII letters a-z only, the"
+        "same way in every locale. Letters fold toward upper case, so the six ASCII"
+        "characters between Z and a (brackets, backslash, caret, underscore and"
+        "backquote) sort after all letters, and the bytes 0x80-0xFF, Latin-1"
+        "letters too, compare by their value. Columns, indexes, UNIQUE constraints"
+        "and ORDER BY can use it. The SQL function lcutil_compare(a, b[, n]) gives"
+        "the exact results of lcUtil's two comparison functions.")
+    lcutil_debian_package(Sqlite
+        NAME "libsqlite3-mod-${lcutil_lower_name}"
+        SECTION libs
+        DESCRIPTION ${lcutil_sqlite_about} "."
+            "This package holds lcutil_sqlite, a loadable SQLite extension with the"
+            "collation LCUTIL. Load it with .load /usr/lib/<multiarch>/sqlite3/lcutil_sqlite"
+            "in the sqlite3 shell, or with sqlite3_load_extension().")
+    set(CPACK_DEBIAN_SQLITE_PACKAGE_ENHANCES "sqlite3, libsqlite3-0")
+    get_target_property(lcutil_sqlite_lcutil_type lcUtil TYPE)
+    if(lcutil_sqlite_lcutil_type STREQUAL "SHARED_LIBRARY")
+        # The extension needs liblcUtil.so.1 from liblcutil1, built here:
+        # dpkg-shlibdeps finds it in the build tree, the dependency is named.
+        get_target_property(lcutil_sqlite_lcutil_dir lcUtil BINARY_DIR)
+        list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${lcutil_sqlite_lcutil_dir}")
+        set(CPACK_DEBIAN_SQLITE_PACKAGE_DEPENDS "${lcutil_runtime_package} (>= ${PROJECT_VERSION})")
+    endif()
+
+    lcutil_debian_package(SqliteDevelopment
+        NAME "lib${lcutil_lower_name}-sqlite-dev"
+        SECTION libdevel
+        DESCRIPTION ${lcutil_sqlite_about} "."
+            "This package is for applications that link the collation in rather than"
+            "load the extension: the header lcUtil_sqlite.h, a small static library"
+            "whose one function, lcutil_sqlite_register(), adds LCUTIL and"
+            "lcutil_compare to a connection, the CMake target lcUtil::sqlite"
+            "(find_package(lcUtil COMPONENTS sqlite)) and the pkg-config file"
+            "lcUtil-sqlite.pc.")
+    set(CPACK_DEBIAN_SQLITEDEVELOPMENT_PACKAGE_DEPENDS
+        "lib${lcutil_lower_name}-dev (= ${PROJECT_VERSION}), libsqlite3-dev")
+endif()
+# ---- end of the SQLite part ---------------------------------------------------
+
 # The source release: `cmake --build --preset shared --target package_source`
 # writes lcUtil-<version>.tar.gz with the files git tracks
 # (lcUtilCPackProject.cmake), or outside a git checkout the source tree less
