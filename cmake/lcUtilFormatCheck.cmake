@@ -10,7 +10,8 @@ if(LCUTIL_CLANG_FORMAT_EXE)
         "${PROJECT_SOURCE_DIR}/examples/*.cpp"
         "${PROJECT_SOURCE_DIR}/bench/*.cpp"
         "${PROJECT_SOURCE_DIR}/bench/*.h"
-        "${PROJECT_SOURCE_DIR}/fuzz/*.cpp")
+        "${PROJECT_SOURCE_DIR}/fuzz/*.cpp"
+        "${PROJECT_SOURCE_DIR}/fuzz/*.h")
     add_custom_target(format-check
         COMMAND "${LCUTIL_CLANG_FORMAT_EXE}" --dry-run --Werror ${lcutil_format_sources}
         WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"

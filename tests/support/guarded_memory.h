@@ -27,14 +27,21 @@ namespace lcutil_test {
 
 class GuardedMemory {
 public:
-    GuardedMemory() : pageSize_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
-        void* map = mmap(nullptr, 2 * pageSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // At least `capacity` accessible bytes before the inaccessible page,
+    // rounded up to whole pages; one page by default.
+    explicit GuardedMemory(std::size_t capacity = 1)
+        : pageSize_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))),
+          size_((capacity + pageSize_ - 1) / pageSize_ * pageSize_) {
+        if (size_ == 0) {
+            size_ = pageSize_;
+        }
+        void* map = mmap(nullptr, size_ + pageSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (map == MAP_FAILED) {
             throw std::runtime_error("mmap failed");
         }
         base_ = static_cast<char*>(map);
         if (mprotect(guard(), pageSize_, PROT_NONE) != 0) {
-            munmap(base_, 2 * pageSize_);
+            munmap(base_, size_ + pageSize_);
             throw std::runtime_error("mprotect failed");
         }
     }
@@ -42,9 +49,9 @@ public:
     GuardedMemory& operator=(const GuardedMemory&) = delete;
     ~GuardedMemory() {
 #if defined(LCUTIL_TEST_ASAN)
-        ASAN_UNPOISON_MEMORY_REGION(base_, pageSize_);
+        ASAN_UNPOISON_MEMORY_REGION(base_, size_);
 #endif
-        munmap(base_, 2 * pageSize_);
+        munmap(base_, size_ + pageSize_);
     }
 
     // Copies `bytes` so that its last byte is the last accessible one, and
@@ -57,13 +64,13 @@ public:
     // inaccessible page. Under AddressSanitizer the gap is poisoned, so a
     // read of it is reported too; elsewhere it holds 0x55.
     const char* placeBeforeGuard(std::string_view bytes, std::size_t gap) {
-        if (bytes.size() + gap > pageSize_) {
-            throw std::length_error("string and gap longer than a page");
+        if (bytes.size() + gap > size_) {
+            throw std::length_error("string and gap longer than the accessible memory");
         }
         char* gapStart = guard() - gap;
         char* start = gapStart - bytes.size();
 #if defined(LCUTIL_TEST_ASAN)
-        ASAN_UNPOISON_MEMORY_REGION(base_, pageSize_);
+        ASAN_UNPOISON_MEMORY_REGION(start, bytes.size() + gap);
 #endif
         std::memcpy(start, bytes.data(), bytes.size());
         std::memset(gapStart, 0x55, gap);
@@ -75,11 +82,12 @@ public:
 
     // The first byte of the inaccessible page.
     char* guard() const {
-        return base_ + pageSize_;
+        return base_ + size_;
     }
 
 private:
     std::size_t pageSize_;
+    std::size_t size_;
     char* base_ = nullptr;
 };
 
