@@ -65,7 +65,8 @@ add-subdirectory)
     cmake --build "$3"
     "$3/consumer"
     # As a subproject lcUtil builds neither its tests nor its examples.
-    if cmake --build "$3" --target help | grep -Eq 'lcutil_tests|lcutil-sort'; then
+    targets=$(cmake --build "$3" --target help)
+    if grep -Eq 'lcutil_tests|lcutil-sort' <<<"$targets"; then
         die "add_subdirectory also builds lcUtil's tests or examples"
     fi
     ;;
@@ -96,11 +97,21 @@ deb)
     runtime=("$work"/packages/liblcutil1_*.deb)
     dev=("$work"/packages/liblcutil-dev_*.deb)
     ((${#runtime[@]} == 1 && ${#dev[@]} == 1)) || die "expected liblcutil1 and liblcutil-dev packages"
+    # Each package on its own, and both together as they are installed.
+    dpkg-deb -x "${runtime[0]}" "$work/runtime"
+    dpkg-deb -x "${dev[0]}" "$work/dev"
     for deb in "${runtime[0]}" "${dev[0]}"; do
         dpkg-deb -x "$deb" "$work/root"
     done
     multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || "$cc" -print-multiarch)
     lib=$work/root/usr/lib/$multiarch
+    # The runtime package holds the library and its SONAME link, nothing else:
+    # no development link, header or CMake files.
+    runtime_files=$(cd "$work/runtime" && find . ! -type d | sort)
+    expected=$'./usr/lib/'"$multiarch"$'/liblcUtil.so.1\n./usr/lib/'"$multiarch"'/liblcUtil.so.1.0.0'
+    [[ "$runtime_files" == "$expected" ]] || die "the runtime package holds:"$'\n'"$runtime_files"
+    [[ -f "$work/dev/usr/include/lcUtil.h" ]] || die "development package lacks the header"
+    [[ -L "$work/dev/usr/lib/$multiarch/liblcUtil.so" ]] || die "development package lacks the link liblcUtil.so"
     for file in usr/include/lcUtil.h \
         "usr/lib/$multiarch/liblcUtil.so.1.0.0" \
         "usr/lib/$multiarch/pkgconfig/lcUtil.pc" \
@@ -111,16 +122,18 @@ deb)
         [[ -f "$work/root/$file" ]] || die "missing /$file"
     done
     [[ "$(readlink "$lib/liblcUtil.so.1")" == liblcUtil.so.1.0.0 ]] || die "no SONAME link liblcUtil.so.1"
-    [[ -L "$lib/liblcUtil.so" ]] || die "no development link liblcUtil.so"
-    dpkg-deb -c "${runtime[0]}" | grep -q 'liblcUtil.so$' && die "runtime package holds the development link"
-    dpkg-deb -c "${dev[0]}" | grep -q 'include/lcUtil.h' || die "development package lacks the header"
-    dpkg-deb -f "${dev[0]}" Depends | grep -q 'liblcutil1 (= ' || die "liblcutil-dev does not depend on liblcutil1"
-    dpkg-deb -I "${runtime[0]}" shlibs | grep -q '^liblcUtil 1 liblcutil1' || die "no shlibs entry for the SONAME"
+    # Each output is captured whole before it is matched: a match that exits
+    # early would kill the producer with SIGPIPE, which pipefail reports.
+    depends=$(dpkg-deb -f "${dev[0]}" Depends)
+    [[ "$depends" == *'liblcutil1 (= '* ]] || die "liblcutil-dev depends on '$depends', not on liblcutil1"
+    shlibs=$(dpkg-deb -I "${runtime[0]}" shlibs)
+    grep -q '^liblcUtil 1 liblcutil1' <<<"$shlibs" || die "no shlibs entry for the SONAME: $shlibs"
     "$0" exports "$lib/liblcUtil.so.1.0.0"
     mkdir -p "$work/build"
     build_with_pkg_config "$work/root" "$work/build"
-    MANWIDTH=80 man -l "$work/root/usr/share/man/man3/_VokCompareISOLatin1.3" | grep -q 'deciding position' ||
-        die "the installed manual page does not render"
+    page=$(MANWIDTH=80 man -l "$work/root/usr/share/man/man3/_VokCompareISOLatin1.3") ||
+        die "man -l failed on the installed manual page"
+    grep -q 'deciding position' <<<"$page" || die "the installed manual page does not render"
     echo "deb: $(basename "${runtime[0]}") and $(basename "${dev[0]}") are complete"
     ;;
 *)
