@@ -74,7 +74,7 @@ exports)
     library=$2
     case $library in
     *.so*)
-        exported=$(nm -D --defined-only "$library" | awk '$2 != "A" { print $3 }' | sort)
+        exported=$(nm -D --defined-only "$library" | awk '$2 != "A" { print $3 }' | LC_ALL=C sort)
         expected=$'_VokCompareISOLatin1@@LCUTIL_1\n_VokNCompareISOLatin1@@LCUTIL_1'
         [[ "$exported" == "$expected" ]] || die "exported symbols are:"$'\n'"$exported"
         soname=$(readelf -d "$library" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
@@ -82,7 +82,9 @@ exports)
         echo "exports: the two entry points under LCUTIL_1; SONAME $soname"
         ;;
     *.a)
-        undefined=$(nm -u "$library" | grep -E '^ *[UwvV] ' || true)
+        # nm's own failure must not read as "nothing undefined".
+        symbols=$(nm -u "$library")
+        undefined=$(grep -E '^ *[UwvV] ' <<<"$symbols" || true)
         [[ -z "$undefined" ]] || die "the static library refers to:"$'\n'"$undefined"
         echo "static library: nothing undefined"
         ;;
@@ -107,7 +109,7 @@ deb)
     lib=$work/root/usr/lib/$multiarch
     # The runtime package holds the library and its SONAME link, nothing else:
     # no development link, header or CMake files.
-    runtime_files=$(cd "$work/runtime" && find . ! -type d | sort)
+    runtime_files=$(cd "$work/runtime" && find . ! -type d | LC_ALL=C sort)
     expected=$'./usr/lib/'"$multiarch"$'/liblcUtil.so.1\n./usr/lib/'"$multiarch"'/liblcUtil.so.1.0.0'
     [[ "$runtime_files" == "$expected" ]] || die "the runtime package holds:"$'\n'"$runtime_files"
     [[ -f "$work/dev/usr/include/lcUtil.h" ]] || die "development package lacks the header"
