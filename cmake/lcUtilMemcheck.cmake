@@ -12,7 +12,8 @@ set(MEMORYCHECK_COMMAND_OPTIONS
 include(CTest)
 
 add_custom_target(memcheck
-    COMMAND "${CMAKE_CTEST_COMMAND}" -T memcheck --label-exclude long-walk --output-on-failure --parallel 4
+    COMMAND "${CMAKE_CTEST_COMMAND}" -T memcheck --label-exclude long-walk --output-on-failure --no-tests=error
+        --parallel 4
     WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
     COMMENT "ctest -T memcheck: every test but the long walks under valgrind"
     USES_TERMINAL
