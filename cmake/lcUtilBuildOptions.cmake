@@ -5,7 +5,8 @@ if(NOT LCUTIL_PLAIN_CHAR MATCHES "^(|signed|unsigned)$")
     message(FATAL_ERROR "LCUTIL_PLAIN_CHAR must be signed, unsigned or empty, not '${LCUTIL_PLAIN_CHAR}'")
 endif()
 
-# Strict warnings, sanitizers and the plain-char setting for one target.
+# Strict warnings, sanitizers, the plain-char setting and, when asked for,
+# clang-tidy for one target.
 function(lcutil_project_settings target)
     target_compile_options(${target} PRIVATE
         $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang>:-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion
@@ -24,14 +25,16 @@ function(lcutil_project_settings target)
             -fsanitize=${LCUTIL_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
         target_link_options(${target} PRIVATE -fsanitize=${LCUTIL_SANITIZERS})
     endif()
+    lcutil_clang_tidy(${target})
 endfunction()
 
-# Runs clang-tidy, with the checks in .clang-tidy, as part of compiling one
-# target when LCUTIL_CLANG_TIDY is on.
+# Runs clang-tidy, with the checks in the nearest .clang-tidy, as part of
+# compiling one target's C and C++ sources when LCUTIL_CLANG_TIDY is on.
 function(lcutil_clang_tidy target)
     if(LCUTIL_CLANG_TIDY)
         find_program(LCUTIL_CLANG_TIDY_EXE NAMES clang-tidy clang-tidy-14 REQUIRED)
         set_target_properties(${target} PROPERTIES
+            C_CLANG_TIDY "${LCUTIL_CLANG_TIDY_EXE}"
             CXX_CLANG_TIDY "${LCUTIL_CLANG_TIDY_EXE}")
     endif()
 endfunction()

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -52,7 +51,8 @@ std::vector<Job> makeJobs(unsigned seed) {
 
 TEST(Concurrency, ThreadsComparingAtOnceGetExactResults) {
     const std::vector<Job> shared = makeJobs(0);
-    const unsigned threads = std::max(8U, std::min(16U, std::thread::hardware_concurrency()));
+    // The same count on every machine, whatever its number of cores.
+    constexpr unsigned threads = 12;
     std::atomic<int> wrong{0};
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < threads; ++t) {

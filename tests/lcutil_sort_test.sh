@@ -16,10 +16,12 @@ fail() {
 
 # expect_output NAME EXPECTED-FILE ARGS...: exit 0 and exactly that output.
 expect_output() {
-    local name=$1 expected=$2
+    local name=$1 expected=$2 status
     shift 2
-    if ! "$tool" "$@" >"$work/out" 2>"$work/err"; then
-        fail "$name: exit status $? ($(cat "$work/err"))"
+    "$tool" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    if [[ $status -ne 0 ]]; then
+        fail "$name: exit status $status ($(cat "$work/err"))"
     elif ! cmp -s "$work/out" "$expected"; then
         fail "$name: unexpected output"
         diff "$expected" "$work/out" | cat -v >&2

@@ -53,6 +53,11 @@ protected:
         if (std::system("command -v localedef >/dev/null 2>&1") != 0) {
             GTEST_SKIP() << "localedef not found (Debian package libc-bin); cannot build the Turkish locale";
         }
+        // localedef reads the locale's source from I18NPATH, by default from
+        // /usr/share/i18n, which only the package locales provides.
+        if (std::getenv("I18NPATH") == nullptr && !fs::exists("/usr/share/i18n/locales/tr_TR")) {
+            GTEST_SKIP() << "no /usr/share/i18n/locales/tr_TR (Debian package locales): cannot build tr_TR";
+        }
         std::string pattern = (fs::temp_directory_path() / "lcutil-locale-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;

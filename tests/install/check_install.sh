@@ -68,7 +68,8 @@ add-subdirectory)
     cmake --build "$3"
     "$3/consumer"
     # As a subproject lcUtil builds neither its tests nor its examples.
-    if cmake --build "$3" --target help | grep -Eq 'lcutil_tests|lcutil-sort'; then
+    targets=$(cmake --build "$3" --target help)
+    if grep -Eq 'lcutil_tests|lcutil-sort' <<<"$targets"; then
         die "add_subdirectory also builds lcUtil's tests or examples"
     fi
     ;;
@@ -76,7 +77,7 @@ exports)
     library=$2
     case $library in
     *.so*)
-        exported=$(nm -D --defined-only "$library" | awk '$2 != "A" { print $3 }' | sort)
+        exported=$(nm -D --defined-only "$library" | awk '$2 != "A" { print $3 }' | LC_ALL=C sort)
         expected=$'_VokCompareISOLatin1@@LCUTIL_1\n_VokNCompareISOLatin1@@LCUTIL_1'
         [[ "$exported" == "$expected" ]] || die "exported symbols are:"$'\n'"$exported"
         soname=$(readelf -d "$library" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
@@ -84,7 +85,9 @@ exports)
         echo "exports: the two entry points under LCUTIL_1; SONAME $soname"
         ;;
     *.a)
-        undefined=$(nm -u "$library" | grep -E '^ *[UwvV] ' || true)
+        # nm's own failure must not read as "nothing undefined".
+        symbols=$(nm -u "$library")
+        undefined=$(grep -E '^ *[UwvV] ' <<<"$symbols" || true)
         [[ -z "$undefined" ]] || die "the static library refers to:"$'\n'"$undefined"
         echo "static library: nothing undefined"
         ;;
@@ -99,11 +102,23 @@ deb)
     runtime=("$work"/packages/liblcutil1_*.deb)
     dev=("$work"/packages/liblcutil-dev_*.deb)
     ((${#runtime[@]} == 1 && ${#dev[@]} == 1)) || die "expected liblcutil1 and liblcutil-dev packages"
+    # Each package on its own, and both together as they are installed.
+    dpkg-deb -x "${runtime[0]}" "$work/runtime"
+    dpkg-deb -x "${dev[0]}" "$work/dev"
     for deb in "${runtime[0]}" "${dev[0]}"; do
         dpkg-deb -x "$deb" "$work/root"
     done
     multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || "$cc" -print-multiarch)
     lib=$work/root/usr/lib/$multiarch
+    # The runtime package holds the library, its SONAME link and its Debian
+    # documents, nothing else: no development link, header or CMake files.
+    runtime_files=$(cd "$work/runtime" && find . ! -type d | LC_ALL=C sort)
+    expected=$'./usr/lib/'"$multiarch"$'/liblcUtil.so.1\n./usr/lib/'"$multiarch"$'/liblcUtil.so.1.0.0\n'
+    expected+=$'./usr/share/doc/liblcutil1/changelog.gz\n./usr/share/doc/liblcutil1/copyright\n'
+    expected+='./usr/share/lintian/overrides/liblcutil1'
+    [[ "$runtime_files" == "$expected" ]] || die "the runtime package holds:"$'\n'"$runtime_files"
+    [[ -f "$work/dev/usr/include/lcUtil.h" ]] || die "development package lacks the header"
+    [[ -L "$work/dev/usr/lib/$multiarch/liblcUtil.so" ]] || die "development package lacks the link liblcUtil.so"
     for file in usr/include/lcUtil.h \
         "usr/lib/$multiarch/liblcUtil.so.1.0.0" \
         "usr/lib/$multiarch/pkgconfig/lcUtil.pc" \
@@ -119,16 +134,11 @@ deb)
     gzip -t "$work"/root/usr/share/man/man3/*.gz "$work"/root/usr/share/doc/*/changelog.gz ||
         die "a compressed file is damaged"
     [[ "$(readlink "$lib/liblcUtil.so.1")" == liblcUtil.so.1.0.0 ]] || die "no SONAME link liblcUtil.so.1"
-    [[ -L "$lib/liblcUtil.so" ]] || die "no development link liblcUtil.so"
     # Each listing is captured first: grep -q would end a pipe early.
-    runtime_files=$(dpkg-deb -c "${runtime[0]}")
-    dev_files=$(dpkg-deb -c "${dev[0]}")
     dev_depends=$(dpkg-deb -f "${dev[0]}" Depends)
     runtime_shlibs=$(dpkg-deb -I "${runtime[0]}" shlibs)
-    [[ "$runtime_files" != *"liblcUtil.so -> "* ]] || die "runtime package holds the development link"
-    [[ "$dev_files" == *"/usr/include/lcUtil.h"* ]] || die "development package lacks the header"
-    [[ "$dev_depends" == *"liblcutil1 (= "* ]] || die "liblcutil-dev does not depend on liblcutil1"
-    [[ "$runtime_shlibs" == "liblcUtil 1 liblcutil1"* ]] || die "no shlibs entry for the SONAME"
+    [[ "$dev_depends" == *"liblcutil1 (= "* ]] || die "liblcutil-dev depends on '$dev_depends', not on liblcutil1"
+    [[ "$runtime_shlibs" == "liblcUtil 1 liblcutil1"* ]] || die "no shlibs entry for the SONAME: $runtime_shlibs"
     mkdir -p "$work/control"
     dpkg-deb -e "${runtime[0]}" "$work/control"
     [[ "$(cat "$work/control/triggers")" == "activate-noawait ldconfig" ]] || die "no ldconfig trigger"
@@ -138,7 +148,8 @@ deb)
     "$0" exports "$lib/liblcUtil.so.1.0.0"
     mkdir -p "$work/build"
     build_with_pkg_config "$work/root" "$work/build"
-    page=$(MANWIDTH=80 man -l "$work/root/usr/share/man/man3/_VokCompareISOLatin1.3.gz")
+    page=$(MANWIDTH=80 man -l "$work/root/usr/share/man/man3/_VokCompareISOLatin1.3.gz") ||
+        die "man -l failed on the installed manual page"
     [[ "$page" == *"deciding position"* ]] || die "the installed manual page does not render"
     echo "deb: $(basename "${runtime[0]}") and $(basename "${dev[0]}") are complete"
     ;;

@@ -47,6 +47,8 @@ public:
     }
     GuardedMemory(const GuardedMemory&) = delete;
     GuardedMemory& operator=(const GuardedMemory&) = delete;
+    GuardedMemory(GuardedMemory&&) = delete;
+    GuardedMemory& operator=(GuardedMemory&&) = delete;
     ~GuardedMemory() {
 #if defined(LCUTIL_TEST_ASAN)
         ASAN_UNPOISON_MEMORY_REGION(base_, size_);
@@ -62,7 +64,9 @@ public:
 
     // Copies `bytes` so that `gap` bytes lie between its last byte and the
     // inaccessible page. Under AddressSanitizer the gap is poisoned, so a
-    // read of it is reported too; elsewhere it holds 0x55.
+    // read of it is reported too; elsewhere it holds 0x55. Not const: it
+    // writes the memory this object owns, if only through a pointer.
+    // NOLINTNEXTLINE(readability-make-member-function-const)
     const char* placeBeforeGuard(std::string_view bytes, std::size_t gap) {
         if (bytes.size() + gap > size_) {
             throw std::length_error("string and gap longer than the accessible memory");
@@ -81,7 +85,7 @@ public:
     }
 
     // The first byte of the inaccessible page.
-    char* guard() const {
+    [[nodiscard]] char* guard() const {
         return base_ + size_;
     }
 
