@@ -2,12 +2,32 @@
 // per position, and stop at the deciding position. Nothing here calls out,
 // keeps state or consults a table: folding is a range test on the byte value.
 //
-// Speed comes from the shape of the walk, never from reading ahead:
-// - a position whose bytes are equal costs two loads, a compare and a test
-//   for the terminator; the folding work runs only where the bytes differ,
-//   and there a case pair costs an xor and one range check;
-// - the walk is unrolled by kBlock positions, each read only after the one
-//   before it has matched, so the index moves once a block.
+// Contract kept by every line below:
+// - a position is read only after every earlier position has matched, so no
+//   byte past the deciding position is read, and the bounded form never reads
+//   the byte at position `count`;
+// - every byte is read as an unsigned value 0..255, whatever plain char is;
+// - the result is exact: 0 - b where `first` ends, +a where only `second`
+//   ends (both as stored), fold(a) - fold(b) where the folded bytes differ.
+//
+// Shape of the walk. Positions go in blocks of kBlock, and each block is two
+// straight-line chains of kBlock steps, unrolled, reading at fixed offsets
+// from the block's origin:
+// - the equal chain costs two loads, a compare and a terminator test per
+//   position; at the first pair of different bytes it hops to the pair chain
+//   at the same position;
+// - the pair chain expects bytes that differ in the case bit alone: an xor, a
+//   compare and one range test prove them the same letter. Equal bytes there
+//   hop back to the equal chain at the next position; anything else decides.
+// So same-case text runs in the equal chain and text whose case differs runs
+// in the pair chain, and the two pointers move once a block.
+//
+// The bounded form counts blocks, never positions: a count of n positions is
+// (n - 1) / kBlock whole blocks after a first block that is entered at the
+// depth where exactly the remaining 1..kBlock positions are left, so no step
+// tests a count. The first block's origin lies `depth` bytes before each
+// string; its steps before `depth` are skipped, so every byte read is a real
+// position.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,20 +35,22 @@
 #include "lcUtil.h"
 
 #if defined(__GNUC__) || defined(__clang__)
-#define LCUTIL_UNROLL_BLOCK _Pragma("GCC unroll 16") /* = kBlock */
+// clang declines to inline the helpers of a 32-step walk unless told.
+#define LCUTIL_INLINE inline __attribute__((__always_inline__))
 #else
-#define LCUTIL_UNROLL_BLOCK
+#define LCUTIL_INLINE inline
 #endif
 
 namespace {
 
 using Byte = unsigned char;
+using Index = std::size_t;
 
 constexpr unsigned kCaseBit = 0x20U;
 constexpr unsigned kLowerA = 0x61U;
 constexpr unsigned kUpperA = 0x41U;
 constexpr unsigned kLetterCount = 26U;
-constexpr std::size_t kBlock = 16;  // positions per unrolled block
+constexpr Index kBlock = 32;  // positions per block: the steps of one chain
 
 // A branch hint: `condition` is expected to hold.
 constexpr bool likely(bool condition) noexcept {
@@ -40,7 +62,7 @@ constexpr bool likely(bool condition) noexcept {
 }
 
 // Reads the byte at `at` as a value 0..255, whatever the signedness of char.
-inline unsigned byteAt(const char* at) noexcept {
+LCUTIL_INLINE unsigned byteAt(const char* at) noexcept {
     return static_cast<Byte>(*at);
 }
 
@@ -49,11 +71,11 @@ constexpr unsigned fold(unsigned byte) noexcept {
     return byte - kLowerA < kLetterCount ? byte - kCaseBit : byte;
 }
 
-// True when two different bytes fold to the same letter. They must differ in
-// the case bit alone; then a + b is twice the upper-case form plus 0x20, and
-// the form is a letter exactly when that sum lies in the range below.
-constexpr bool sameLetter(unsigned a, unsigned b) noexcept {
-    return (a ^ b) == kCaseBit && a + b - (2U * kUpperA + kCaseBit) <= 2U * (kLetterCount - 1U);
+// True when a and b, already known to differ in the case bit alone, are one
+// letter in both cases: then a + b is twice the upper-case form plus 0x20,
+// and the form is a letter exactly when that sum lies in the range below.
+constexpr bool caseBitPairIsLetter(unsigned a, unsigned b) noexcept {
+    return a + b - (2U * kUpperA + kCaseBit) <= 2U * (kLetterCount - 1U);
 }
 
 // Result at a position whose bytes differ and do not fold together.
@@ -68,77 +90,228 @@ constexpr std::int32_t decide(unsigned a, unsigned b) noexcept {
 }
 
 // Tells the optimizer that `value` may change here. It emits no instruction;
-// it stops GCC from copying a byte on the equal-bytes path, at every
-// position, for the benefit of the different-bytes path.
-inline void keepOffHotPath(unsigned& value) noexcept {
-#if defined(__GNUC__) || defined(__clang__)
+// it stops GCC from copying bytes on the hot paths, at every step, for the
+// benefit of the one step that decides.
+// clang needs no such help, and its code gets longer with it.
+LCUTIL_INLINE void keepOffHotPath(unsigned& value) noexcept {
+#if defined(__GNUC__) && !defined(__clang__)
     __asm__("" : "+r"(value));
 #else
     static_cast<void>(value);
 #endif
 }
 
-// One position of the walk. Returns true when the bytes match under folding
-// and the walk goes on; otherwise stores the comparison result.
-inline bool matchesAt(const char* first, const char* second, std::size_t position, std::int32_t& result) noexcept {
-    const unsigned a = byteAt(first + position);
-    unsigned b = byteAt(second + position);
-    if (a == b) {
-        if (likely(a != 0U)) {
-            return true;
-        }
-        result = 0;  // both strings end here
-        return false;
-    }
-    keepOffHotPath(b);
-    if (sameLetter(a, b)) {
-        return true;  // the same letter in the other case
-    }
-    result = decide(a, b);
-    return false;
+// Makes the pair chain read its step again after a hop rather than take the
+// bytes the equal chain read: the hop then joins the pair chain ahead of its
+// loads, and neither chain pays a register copy for the other. It emits no
+// instruction.
+LCUTIL_INLINE void rereadAfterHop(const char*& first, const char*& second) noexcept {
+#if defined(__GNUC__) || defined(__clang__)
+    __asm__("" : "+r"(first), "+r"(second));
+#else
+    static_cast<void>(first);
+    static_cast<void>(second);
+#endif
 }
 
-// kBlock positions from `start`, in order. Returns true when all match.
-inline bool blockMatches(const char* first, const char* second, std::size_t start, std::int32_t& result) noexcept {
-    LCUTIL_UNROLL_BLOCK
-    for (std::size_t k = 0; k < kBlock; ++k) {
-        if (!matchesAt(first, second, start + k, result)) {
-            return false;
-        }
-    }
-    return true;
+// One step of the equal chain: true when the bytes at `at` are equal and
+// not the terminator. Anything else, the pair chain sorts out.
+LCUTIL_INLINE bool sameByte(const char* first, const char* second, Index at) noexcept {
+    const unsigned a = byteAt(first + at);
+    return a == byteAt(second + at) && a != 0U;
 }
+
+// One step of the pair chain: true when the bytes at `at` are one letter in
+// its two cases. Otherwise `a` and `b` hold the bytes, for the caller to
+// go back to the equal chain or to decide.
+LCUTIL_INLINE bool sameLetter(const char* first, const char* second, Index at, unsigned& a, unsigned& b) noexcept {
+    a = byteAt(first + at);
+    b = byteAt(second + at);
+    keepOffHotPath(a);  // the equal chain, which may hop here, needs no copy
+    return (a ^ b) == kCaseBit && caseBitPairIsLetter(a, b);
+}
+
+// The address `depth` bytes before `at`, as a chain's origin: the chain reads
+// only its steps from `depth` on, so every byte read lies at or after `at`.
+// Integer arithmetic, because a pointer before a string is not one C++ can
+// form.
+LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
+    return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(at) - depth);
+}
+
+// The walk itself, shared by both entry points. It starts at step `depth` of
+// a block whose origin is `depth` bytes before each string, so its first
+// read is position 0. With
+// kBounded, `blocksAfter` whole blocks follow the first one and the result
+// is 0 when they all match; without it the walk ends only where it decides.
+//
+// Each chain is spelled out step by step below as labels: step k of the
+// equal chain is equal_k, of the pair chain pair_k; step kBlock of either is
+// its block end, which moves both pointers on and goes on at step 0 of the
+// same chain. (The lists spell out kBlock steps.)
+// NOLINTBEGIN(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto)
+#define LCUTIL_EQUAL_STEP(k)                                                   \
+    equal_##k : if (!likely(sameByte(first, second, (k)))) {                   \
+        rereadAfterHop(first, second);                                         \
+        goto pair_##k; /* also where both end: the pair step then returns 0 */ \
+    }
+
+#define LCUTIL_PAIR_STEP(k, next)                                   \
+    pair_##k : if (!likely(sameLetter(first, second, (k), a, b))) { \
+        if (a == b && a != 0U) {                                    \
+            goto equal_##next;                                      \
+        }                                                           \
+        keepOffHotPath(b);                                          \
+        return decide(a, b);                                        \
+    }
+
+#define LCUTIL_ENTER_AT(k) \
+    case k:                \
+        goto equal_##k;
+
+template <bool kBounded>
+LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, Index depth, Index blocksAfter) noexcept {
+    unsigned a = 0;
+    unsigned b = 0;
+    first = before(first, depth);
+    second = before(second, depth);
+    switch (depth) {
+        LCUTIL_ENTER_AT(0)
+        LCUTIL_ENTER_AT(1)
+        LCUTIL_ENTER_AT(2)
+        LCUTIL_ENTER_AT(3)
+        LCUTIL_ENTER_AT(4)
+        LCUTIL_ENTER_AT(5)
+        LCUTIL_ENTER_AT(6)
+        LCUTIL_ENTER_AT(7)
+        LCUTIL_ENTER_AT(8)
+        LCUTIL_ENTER_AT(9)
+        LCUTIL_ENTER_AT(10)
+        LCUTIL_ENTER_AT(11)
+        LCUTIL_ENTER_AT(12)
+        LCUTIL_ENTER_AT(13)
+        LCUTIL_ENTER_AT(14)
+        LCUTIL_ENTER_AT(15)
+        LCUTIL_ENTER_AT(16)
+        LCUTIL_ENTER_AT(17)
+        LCUTIL_ENTER_AT(18)
+        LCUTIL_ENTER_AT(19)
+        LCUTIL_ENTER_AT(20)
+        LCUTIL_ENTER_AT(21)
+        LCUTIL_ENTER_AT(22)
+        LCUTIL_ENTER_AT(23)
+        LCUTIL_ENTER_AT(24)
+        LCUTIL_ENTER_AT(25)
+        LCUTIL_ENTER_AT(26)
+        LCUTIL_ENTER_AT(27)
+        LCUTIL_ENTER_AT(28)
+        LCUTIL_ENTER_AT(29)
+        LCUTIL_ENTER_AT(30)
+        LCUTIL_ENTER_AT(31)
+        default:
+            goto equal_0;
+    }
+
+    LCUTIL_EQUAL_STEP(0)
+    LCUTIL_EQUAL_STEP(1)
+    LCUTIL_EQUAL_STEP(2)
+    LCUTIL_EQUAL_STEP(3)
+    LCUTIL_EQUAL_STEP(4)
+    LCUTIL_EQUAL_STEP(5)
+    LCUTIL_EQUAL_STEP(6)
+    LCUTIL_EQUAL_STEP(7)
+    LCUTIL_EQUAL_STEP(8)
+    LCUTIL_EQUAL_STEP(9)
+    LCUTIL_EQUAL_STEP(10)
+    LCUTIL_EQUAL_STEP(11)
+    LCUTIL_EQUAL_STEP(12)
+    LCUTIL_EQUAL_STEP(13)
+    LCUTIL_EQUAL_STEP(14)
+    LCUTIL_EQUAL_STEP(15)
+    LCUTIL_EQUAL_STEP(16)
+    LCUTIL_EQUAL_STEP(17)
+    LCUTIL_EQUAL_STEP(18)
+    LCUTIL_EQUAL_STEP(19)
+    LCUTIL_EQUAL_STEP(20)
+    LCUTIL_EQUAL_STEP(21)
+    LCUTIL_EQUAL_STEP(22)
+    LCUTIL_EQUAL_STEP(23)
+    LCUTIL_EQUAL_STEP(24)
+    LCUTIL_EQUAL_STEP(25)
+    LCUTIL_EQUAL_STEP(26)
+    LCUTIL_EQUAL_STEP(27)
+    LCUTIL_EQUAL_STEP(28)
+    LCUTIL_EQUAL_STEP(29)
+    LCUTIL_EQUAL_STEP(30)
+    LCUTIL_EQUAL_STEP(31)
+equal_32:  // block end of the equal chain
+    if (kBounded && blocksAfter-- == 0) {
+        return 0;  // the last block matched
+    }
+    first += kBlock;
+    second += kBlock;
+    goto equal_0;
+
+    LCUTIL_PAIR_STEP(0, 1)
+    LCUTIL_PAIR_STEP(1, 2)
+    LCUTIL_PAIR_STEP(2, 3)
+    LCUTIL_PAIR_STEP(3, 4)
+    LCUTIL_PAIR_STEP(4, 5)
+    LCUTIL_PAIR_STEP(5, 6)
+    LCUTIL_PAIR_STEP(6, 7)
+    LCUTIL_PAIR_STEP(7, 8)
+    LCUTIL_PAIR_STEP(8, 9)
+    LCUTIL_PAIR_STEP(9, 10)
+    LCUTIL_PAIR_STEP(10, 11)
+    LCUTIL_PAIR_STEP(11, 12)
+    LCUTIL_PAIR_STEP(12, 13)
+    LCUTIL_PAIR_STEP(13, 14)
+    LCUTIL_PAIR_STEP(14, 15)
+    LCUTIL_PAIR_STEP(15, 16)
+    LCUTIL_PAIR_STEP(16, 17)
+    LCUTIL_PAIR_STEP(17, 18)
+    LCUTIL_PAIR_STEP(18, 19)
+    LCUTIL_PAIR_STEP(19, 20)
+    LCUTIL_PAIR_STEP(20, 21)
+    LCUTIL_PAIR_STEP(21, 22)
+    LCUTIL_PAIR_STEP(22, 23)
+    LCUTIL_PAIR_STEP(23, 24)
+    LCUTIL_PAIR_STEP(24, 25)
+    LCUTIL_PAIR_STEP(25, 26)
+    LCUTIL_PAIR_STEP(26, 27)
+    LCUTIL_PAIR_STEP(27, 28)
+    LCUTIL_PAIR_STEP(28, 29)
+    LCUTIL_PAIR_STEP(29, 30)
+    LCUTIL_PAIR_STEP(30, 31)
+    LCUTIL_PAIR_STEP(31, 32)
+    // block end of the pair chain
+    if (kBounded && blocksAfter-- == 0) {
+        return 0;
+    }
+    first += kBlock;
+    second += kBlock;
+    goto pair_0;
+}
+
+#undef LCUTIL_ENTER_AT
+#undef LCUTIL_PAIR_STEP
+#undef LCUTIL_EQUAL_STEP
+// NOLINTEND(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto)
 
 }  // namespace
 
 extern "C" std::int32_t _VokCompareISOLatin1(const char* first, const char* second) noexcept {
-    std::int32_t result = 0;
-    for (std::size_t start = 0;; start += kBlock) {
-        if (!blockMatches(first, second, start, result)) {
-            return result;
-        }
-    }
+    return walk<false>(first, second, 0, 0);
 }
 
 extern "C" std::int32_t _VokNCompareISOLatin1(const char* first, const char* second, std::uint32_t count) noexcept {
     if (count == 0U) {
         return 0;
     }
-    std::int32_t result = 0;
-    std::size_t position = 0;
-    // Whole blocks while more than a block of budget is left...
-    for (; count > kBlock; count -= static_cast<std::uint32_t>(kBlock), position += kBlock) {
-        if (!blockMatches(first, second, position, result)) {
-            return result;
-        }
-    }
-    // ...then the last 1 to kBlock positions.
-    for (const std::size_t end = position + count;; ++position) {
-        if (!matchesAt(first, second, position, result)) {
-            return result;
-        }
-        if (position + 1 == end) {
-            return 0;
-        }
-    }
+    // Computed once, in Index so that nothing overflows near 2^32: the
+    // blocks after the first, and the depth that leaves 1..kBlock positions
+    // in the first.
+    const Index last = Index{count} - 1U;
+    return walk<true>(first, second, kBlock - 1U - last % kBlock, last / kBlock);
 }
