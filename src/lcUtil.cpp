@@ -34,6 +34,16 @@
 
 #include "lcUtil.h"
 
+// A branch hint: `condition` is expected to hold. A macro, because GCC drops
+// the hint when it passes through a function.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage)
+#if defined(__GNUC__) || defined(__clang__)
+#define LCUTIL_LIKELY(condition) __builtin_expect(static_cast<long>(condition), 1L)
+#else
+#define LCUTIL_LIKELY(condition) (condition)
+#endif
+// NOLINTEND(cppcoreguidelines-macro-usage)
+
 #if defined(__GNUC__) || defined(__clang__)
 // clang declines to inline the helpers of a 32-step walk unless told.
 #define LCUTIL_INLINE inline __attribute__((__always_inline__))
@@ -51,15 +61,6 @@ constexpr unsigned kLowerA = 0x61U;
 constexpr unsigned kUpperA = 0x41U;
 constexpr unsigned kLetterCount = 26U;
 constexpr Index kBlock = 32;  // positions per block: the steps of one chain
-
-// A branch hint: `condition` is expected to hold.
-constexpr bool likely(bool condition) noexcept {
-#if defined(__GNUC__) || defined(__clang__)
-    return __builtin_expect(static_cast<long>(condition), 1L) != 0;
-#else
-    return condition;
-#endif
-}
 
 // Reads the byte at `at` as a value 0..255, whatever the signedness of char.
 LCUTIL_INLINE unsigned byteAt(const char* at) noexcept {
@@ -101,6 +102,17 @@ LCUTIL_INLINE void keepOffHotPath(unsigned& value) noexcept {
 #endif
 }
 
+// Keeps the letter test after the case-bit test it depends on: clang would
+// otherwise compute it ahead of that branch, at every step of the pair chain.
+// It emits no instruction.
+LCUTIL_INLINE void testedFirst(unsigned& value) noexcept {
+#if defined(__GNUC__) || defined(__clang__)
+    __asm__("" : "+r"(value));
+#else
+    static_cast<void>(value);
+#endif
+}
+
 // Makes the pair chain read its step again after a hop rather than take the
 // bytes the equal chain read: the hop then joins the pair chain ahead of its
 // loads, and neither chain pays a register copy for the other. It emits no
@@ -114,11 +126,11 @@ LCUTIL_INLINE void rereadAfterHop(const char*& first, const char*& second) noexc
 #endif
 }
 
-// One step of the equal chain: true when the bytes at `at` are equal and
-// not the terminator. Anything else, the pair chain sorts out.
+// The equal chain's test: true when the bytes at `at` are equal as stored.
+// Different bytes, the pair chain sorts out; equal ones may still be the
+// terminator, which the step tests next.
 LCUTIL_INLINE bool sameByte(const char* first, const char* second, Index at) noexcept {
-    const unsigned a = byteAt(first + at);
-    return a == byteAt(second + at) && a != 0U;
+    return byteAt(first + at) == byteAt(second + at);
 }
 
 // One step of the pair chain: true when the bytes at `at` are one letter in
@@ -128,7 +140,11 @@ LCUTIL_INLINE bool sameLetter(const char* first, const char* second, Index at, u
     a = byteAt(first + at);
     b = byteAt(second + at);
     keepOffHotPath(a);  // the equal chain, which may hop here, needs no copy
-    return (a ^ b) == kCaseBit && caseBitPairIsLetter(a, b);
+    if (!LCUTIL_LIKELY((a ^ b) == kCaseBit)) {
+        return false;
+    }
+    testedFirst(a);
+    return LCUTIL_LIKELY(caseBitPairIsLetter(a, b));
 }
 
 // The address `depth` bytes before `at`, as a chain's origin: the chain reads
@@ -151,19 +167,21 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
 // its block end, which moves both pointers on and goes on at step 0 of the
 // same chain. (The lists spell out kBlock steps.)
 // NOLINTBEGIN(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto)
-#define LCUTIL_EQUAL_STEP(k)                                                   \
-    equal_##k : if (!likely(sameByte(first, second, (k)))) {                   \
-        rereadAfterHop(first, second);                                         \
-        goto pair_##k; /* also where both end: the pair step then returns 0 */ \
+#define LCUTIL_EQUAL_STEP(k)                                        \
+    equal_##k : if (!LCUTIL_LIKELY(sameByte(first, second, (k)))) { \
+        rereadAfterHop(first, second);                              \
+        goto pair_##k;                                              \
+    }                                                               \
+    if (!LCUTIL_LIKELY(byteAt(first + (k)) != 0U)) {                \
+        return 0; /* both strings end here */                       \
     }
 
-#define LCUTIL_PAIR_STEP(k, next)                                   \
-    pair_##k : if (!likely(sameLetter(first, second, (k), a, b))) { \
-        if (a == b && a != 0U) {                                    \
-            goto equal_##next;                                      \
-        }                                                           \
-        keepOffHotPath(b);                                          \
-        return decide(a, b);                                        \
+#define LCUTIL_PAIR_STEP(k)                                                \
+    pair_##k : if (!LCUTIL_LIKELY(sameLetter(first, second, (k), a, b))) { \
+        if (a != b || a == 0U) {                                           \
+            keepOffHotPath(b);                                             \
+            return decide(a, b);                                           \
+        }                                                                  \
     }
 
 #define LCUTIL_ENTER_AT(k) \
@@ -245,7 +263,7 @@ LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, Index dep
     LCUTIL_EQUAL_STEP(29)
     LCUTIL_EQUAL_STEP(30)
     LCUTIL_EQUAL_STEP(31)
-equal_32:  // block end of the equal chain
+    // block end of the equal chain
     if (kBounded && blocksAfter-- == 0) {
         return 0;  // the last block matched
     }
@@ -253,45 +271,45 @@ equal_32:  // block end of the equal chain
     second += kBlock;
     goto equal_0;
 
-    LCUTIL_PAIR_STEP(0, 1)
-    LCUTIL_PAIR_STEP(1, 2)
-    LCUTIL_PAIR_STEP(2, 3)
-    LCUTIL_PAIR_STEP(3, 4)
-    LCUTIL_PAIR_STEP(4, 5)
-    LCUTIL_PAIR_STEP(5, 6)
-    LCUTIL_PAIR_STEP(6, 7)
-    LCUTIL_PAIR_STEP(7, 8)
-    LCUTIL_PAIR_STEP(8, 9)
-    LCUTIL_PAIR_STEP(9, 10)
-    LCUTIL_PAIR_STEP(10, 11)
-    LCUTIL_PAIR_STEP(11, 12)
-    LCUTIL_PAIR_STEP(12, 13)
-    LCUTIL_PAIR_STEP(13, 14)
-    LCUTIL_PAIR_STEP(14, 15)
-    LCUTIL_PAIR_STEP(15, 16)
-    LCUTIL_PAIR_STEP(16, 17)
-    LCUTIL_PAIR_STEP(17, 18)
-    LCUTIL_PAIR_STEP(18, 19)
-    LCUTIL_PAIR_STEP(19, 20)
-    LCUTIL_PAIR_STEP(20, 21)
-    LCUTIL_PAIR_STEP(21, 22)
-    LCUTIL_PAIR_STEP(22, 23)
-    LCUTIL_PAIR_STEP(23, 24)
-    LCUTIL_PAIR_STEP(24, 25)
-    LCUTIL_PAIR_STEP(25, 26)
-    LCUTIL_PAIR_STEP(26, 27)
-    LCUTIL_PAIR_STEP(27, 28)
-    LCUTIL_PAIR_STEP(28, 29)
-    LCUTIL_PAIR_STEP(29, 30)
-    LCUTIL_PAIR_STEP(30, 31)
-    LCUTIL_PAIR_STEP(31, 32)
-    // block end of the pair chain
+    LCUTIL_PAIR_STEP(0)
+    LCUTIL_PAIR_STEP(1)
+    LCUTIL_PAIR_STEP(2)
+    LCUTIL_PAIR_STEP(3)
+    LCUTIL_PAIR_STEP(4)
+    LCUTIL_PAIR_STEP(5)
+    LCUTIL_PAIR_STEP(6)
+    LCUTIL_PAIR_STEP(7)
+    LCUTIL_PAIR_STEP(8)
+    LCUTIL_PAIR_STEP(9)
+    LCUTIL_PAIR_STEP(10)
+    LCUTIL_PAIR_STEP(11)
+    LCUTIL_PAIR_STEP(12)
+    LCUTIL_PAIR_STEP(13)
+    LCUTIL_PAIR_STEP(14)
+    LCUTIL_PAIR_STEP(15)
+    LCUTIL_PAIR_STEP(16)
+    LCUTIL_PAIR_STEP(17)
+    LCUTIL_PAIR_STEP(18)
+    LCUTIL_PAIR_STEP(19)
+    LCUTIL_PAIR_STEP(20)
+    LCUTIL_PAIR_STEP(21)
+    LCUTIL_PAIR_STEP(22)
+    LCUTIL_PAIR_STEP(23)
+    LCUTIL_PAIR_STEP(24)
+    LCUTIL_PAIR_STEP(25)
+    LCUTIL_PAIR_STEP(26)
+    LCUTIL_PAIR_STEP(27)
+    LCUTIL_PAIR_STEP(28)
+    LCUTIL_PAIR_STEP(29)
+    LCUTIL_PAIR_STEP(30)
+    LCUTIL_PAIR_STEP(31)
+    // block end of the pair chain: the next block starts in the equal chain
     if (kBounded && blocksAfter-- == 0) {
         return 0;
     }
     first += kBlock;
     second += kBlock;
-    goto pair_0;
+    goto equal_0;
 }
 
 #undef LCUTIL_ENTER_AT
