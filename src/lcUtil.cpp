@@ -10,24 +10,32 @@
 // - the result is exact: 0 - b where `first` ends, +a where only `second`
 //   ends (both as stored), fold(a) - fold(b) where the folded bytes differ.
 //
-// Shape of the walk. Positions go in blocks of kBlock, and each block is two
-// straight-line chains of kBlock steps, unrolled, reading at fixed offsets
-// from the block's origin:
-// - the equal chain costs two loads, a compare and a terminator test per
-//   position; at the first pair of different bytes it hops to the pair chain
-//   at the same position;
-// - the pair chain expects bytes that differ in the case bit alone: an xor, a
-//   compare and one range test prove them the same letter. Equal bytes there
-//   hop back to the equal chain at the next position; anything else decides.
-// So same-case text runs in the equal chain and text whose case differs runs
-// in the pair chain, and the two pointers move once a block.
+// Shape of the walk. Positions go in blocks of kBlock = 32. A block is two
+// straight-line chains of 32 steps, unrolled, each step reading at a fixed
+// offset from the block's origin:
+// - the equal chain: per position one load, a compare with the other
+//   string's byte in memory, and a terminator test (five instructions). At
+//   the first bytes that differ it hops to the pair chain at the same step;
+// - the pair chain: per position two loads, an xor that must give the case
+//   bit alone, and one range test proving the pair a letter (nine
+//   instructions). Equal bytes there go on in the same chain after one more
+//   test; a terminator or any other difference decides.
+// Same-case text thus runs in the equal chain and text whose case differs in
+// the pair chain, neither with a taken branch per position; both chains end
+// a block by moving the two pointers on by 32, and every block starts in the
+// equal chain. Hops, terminators and decisions leave the chains sideways.
 //
 // The bounded form counts blocks, never positions: a count of n positions is
-// (n - 1) / kBlock whole blocks after a first block that is entered at the
-// depth where exactly the remaining 1..kBlock positions are left, so no step
-// tests a count. The first block's origin lies `depth` bytes before each
-// string; its steps before `depth` are skipped, so every byte read is a real
-// position.
+// (n - 1) / 32 whole blocks after a first block entered at the step where
+// exactly the remaining 1..32 positions are left, through one jump table.
+// That first block's origin lies `depth` bytes before each string, and its
+// steps before `depth` are never run, so every byte read is a real position
+// and the last one read is at most position n - 1. The arithmetic is done
+// once, in std::size_t, so no count up to 2^32 - 1 overflows.
+//
+// The GCC and clang code is shaped with branch hints and empty asm
+// statements that emit nothing (see each helper); the callgrind counts in
+// bench/report guard the shape.
 
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +69,7 @@ constexpr unsigned kLowerA = 0x61U;
 constexpr unsigned kUpperA = 0x41U;
 constexpr unsigned kLetterCount = 26U;
 constexpr Index kBlock = 32;  // positions per block: the steps of one chain
+static_assert(kBlock == 32, "the walk below spells out 32 steps per chain");
 
 // Reads the byte at `at` as a value 0..255, whatever the signedness of char.
 LCUTIL_INLINE unsigned byteAt(const char* at) noexcept {
@@ -79,8 +88,10 @@ constexpr bool caseBitPairIsLetter(unsigned a, unsigned b) noexcept {
     return a + b - (2U * kUpperA + kCaseBit) <= 2U * (kLetterCount - 1U);
 }
 
-// Result at a position whose bytes differ and do not fold together.
-constexpr std::int32_t decide(unsigned a, unsigned b) noexcept {
+// Result at the deciding position: the bytes differ and do not fold
+// together, or both are the terminator (then 0 - 0). Forced inline, so
+// that the module calls nothing, not even a part of itself GCC splits off.
+LCUTIL_INLINE constexpr std::int32_t decide(unsigned a, unsigned b) noexcept {
     if (a == 0U) {
         return -static_cast<std::int32_t>(b);
     }
@@ -90,10 +101,10 @@ constexpr std::int32_t decide(unsigned a, unsigned b) noexcept {
     return static_cast<std::int32_t>(fold(a)) - static_cast<std::int32_t>(fold(b));
 }
 
-// Tells the optimizer that `value` may change here. It emits no instruction;
-// it stops GCC from copying bytes on the hot paths, at every step, for the
-// benefit of the one step that decides.
-// clang needs no such help, and its code gets longer with it.
+// Tells GCC that `value` may change here. It emits no instruction; it stops
+// GCC from copying bytes on the hot paths, at every step, for the benefit of
+// the one step that decides. clang needs no such help, and its code gets
+// longer with it.
 LCUTIL_INLINE void keepOffHotPath(unsigned& value) noexcept {
 #if defined(__GNUC__) && !defined(__clang__)
     __asm__("" : "+r"(value));
@@ -133,13 +144,13 @@ LCUTIL_INLINE bool sameByte(const char* first, const char* second, Index at) noe
     return byteAt(first + at) == byteAt(second + at);
 }
 
-// One step of the pair chain: true when the bytes at `at` are one letter in
-// its two cases. Otherwise `a` and `b` hold the bytes, for the caller to
-// go back to the equal chain or to decide.
+// The pair chain's test: true when the bytes at `at` are one letter in its
+// two cases. Either way `a` and `b` hold the bytes, for the caller to go on
+// past equal bytes or to decide.
 LCUTIL_INLINE bool sameLetter(const char* first, const char* second, Index at, unsigned& a, unsigned& b) noexcept {
     a = byteAt(first + at);
     b = byteAt(second + at);
-    keepOffHotPath(a);  // the equal chain, which may hop here, needs no copy
+    keepOffHotPath(a);  // GCC: no copy of `a` in the equal chain, which hops here
     if (!LCUTIL_LIKELY((a ^ b) == kCaseBit)) {
         return false;
     }
@@ -158,14 +169,13 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
 
 // The walk itself, shared by both entry points. It starts at step `depth` of
 // a block whose origin is `depth` bytes before each string, so its first
-// read is position 0. With
-// kBounded, `blocksAfter` whole blocks follow the first one and the result
-// is 0 when they all match; without it the walk ends only where it decides.
+// read is position 0. With kBounded, `blocksAfter` whole blocks follow the
+// first one and the result is 0 when they all match; without it the walk
+// ends only where it decides.
 //
-// Each chain is spelled out step by step below as labels: step k of the
-// equal chain is equal_k, of the pair chain pair_k; step kBlock of either is
-// its block end, which moves both pointers on and goes on at step 0 of the
-// same chain. (The lists spell out kBlock steps.)
+// Each chain is spelled out step by step below, step k of the equal chain
+// under the label equal_k and of the pair chain under pair_k; after step 31
+// of either comes its block end. The lists spell out kBlock steps.
 // NOLINTBEGIN(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto)
 #define LCUTIL_EQUAL_STEP(k)                                        \
     equal_##k : if (!LCUTIL_LIKELY(sameByte(first, second, (k)))) { \
@@ -178,7 +188,7 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
 
 #define LCUTIL_PAIR_STEP(k)                                                \
     pair_##k : if (!LCUTIL_LIKELY(sameLetter(first, second, (k), a, b))) { \
-        if (a != b || a == 0U) {                                           \
+        if (!LCUTIL_LIKELY(a == b && a != 0U)) {                           \
             keepOffHotPath(b);                                             \
             return decide(a, b);                                           \
         }                                                                  \
