@@ -1,5 +1,5 @@
 # lcutil_clang_copy(<variable>): the library module compiled by clang++ with
-# the Release flags, its entry points renamed from _Vok* to lcutilClang_Vok*.
+# the Release flags and the module's own (src/CMakeLists.txt), its entry points renamed from _Vok* to lcutilClang_Vok*.
 # Sets <variable> to the object file, a source for targets of the calling
 # directory, or to "" when there is none. Only for benchmarking one compiler's code
 # against the other's in one process; nothing is created when the build
@@ -19,7 +19,7 @@ function(lcutil_clang_copy variable)
     set(compiled "${CMAKE_CURRENT_BINARY_DIR}/lcUtil-clang-unrenamed.o")
     set(object "${CMAKE_CURRENT_BINARY_DIR}/lcUtil-clang.o")
     add_custom_command(OUTPUT "${object}"
-        COMMAND "${LCUTIL_CLANGXX}" -std=c++17 -O3 -DNDEBUG -DLCUTIL_STATIC -DLCUTIL_BUILDING_LIBRARY
+        COMMAND "${LCUTIL_CLANGXX}" -std=c++17 -O3 -DNDEBUG -fno-jump-tables -DLCUTIL_STATIC -DLCUTIL_BUILDING_LIBRARY
             -fvisibility=hidden "-I${PROJECT_SOURCE_DIR}/include" -c "${source}" -o "${compiled}"
         COMMAND "${LCUTIL_OBJCOPY}"
             --redefine-sym _VokCompareISOLatin1=lcutilClang_VokCompareISOLatin1

@@ -6,16 +6,18 @@
 // - a position is read only after every earlier position has matched, so no
 //   byte past the deciding position is read, and the bounded form never reads
 //   the byte at position `count`;
+// - each byte is read once: a step loads its two bytes into locals and every
+//   later test uses those;
 // - every byte is read as an unsigned value 0..255, whatever plain char is;
 // - the result is exact: 0 - b where `first` ends, +a where only `second`
 //   ends (both as stored), fold(a) - fold(b) where the folded bytes differ.
 //
 // Shape of the walk. Positions go in blocks of kBlock = 32. A block is two
 // straight-line chains of 32 steps, unrolled, each step reading at a fixed
-// offset from the block's origin:
-// - the equal chain: per position one load, a compare with the other
-//   string's byte in memory, and a terminator test (five instructions). At
-//   the first bytes that differ it hops to the pair chain at the same step;
+// offset from the block's origin, each byte once, into a and b:
+// - the equal chain: per position two loads, a compare and a terminator
+//   test (six instructions). At the first bytes that differ it hops, with
+//   both bytes, to the pair chain's test of the same position;
 // - the pair chain: per position two loads, an xor that must give the case
 //   bit alone, and one range test proving the pair a letter (nine
 //   instructions). Equal bytes there go on in the same chain after one more
@@ -27,11 +29,12 @@
 //
 // The bounded form counts blocks, never positions: a count of n positions is
 // (n - 1) / 32 whole blocks after a first block entered at the step where
-// exactly the remaining 1..32 positions are left, through one jump table.
-// That first block's origin lies `depth` bytes before each string, and its
-// steps before `depth` are never run, so every byte read is a real position
-// and the last one read is at most position n - 1. The arithmetic is done
-// once, in std::size_t, so no count up to 2^32 - 1 overflows.
+// exactly the remaining 1..32 positions are left. That first block's origin
+// lies `depth` bytes before each string, and its steps before `depth` are
+// never run, so every byte read is a real position and the last one read is
+// at most position n - 1. The arithmetic is done once, in std::size_t, so no
+// count up to 2^32 - 1 overflows. The entry is a switch, built without a
+// jump table (src/CMakeLists.txt): the module consults no table at all.
 //
 // The GCC and clang code is shaped with branch hints and empty asm
 // statements that emit nothing (see each helper); the callgrind counts in
@@ -124,32 +127,21 @@ LCUTIL_INLINE void testedFirst(unsigned& value) noexcept {
 #endif
 }
 
-// Makes the pair chain read its step again after a hop rather than take the
-// bytes the equal chain read: the hop then joins the pair chain ahead of its
-// loads, and neither chain pays a register copy for the other. It emits no
-// instruction.
-LCUTIL_INLINE void rereadAfterHop(const char*& first, const char*& second) noexcept {
-#if defined(__GNUC__) || defined(__clang__)
-    __asm__("" : "+r"(first), "+r"(second));
+// Holds both bytes of a position as full-width values in registers. It emits
+// no instruction; clang would otherwise compare bytes in 8-bit registers in
+// one chain and widen them again where a hop joins the other.
+LCUTIL_INLINE void settle(unsigned& a, unsigned& b) noexcept {
+#if defined(__clang__)
+    __asm__("" : "+r"(a), "+r"(b));
 #else
-    static_cast<void>(first);
-    static_cast<void>(second);
+    static_cast<void>(a);
+    static_cast<void>(b);
 #endif
 }
 
-// The equal chain's test: true when the bytes at `at` are equal as stored.
-// Different bytes, the pair chain sorts out; equal ones may still be the
-// terminator, which the step tests next.
-LCUTIL_INLINE bool sameByte(const char* first, const char* second, Index at) noexcept {
-    return byteAt(first + at) == byteAt(second + at);
-}
-
-// The pair chain's test: true when the bytes at `at` are one letter in its
-// two cases. Either way `a` and `b` hold the bytes, for the caller to go on
-// past equal bytes or to decide.
-LCUTIL_INLINE bool sameLetter(const char* first, const char* second, Index at, unsigned& a, unsigned& b) noexcept {
-    a = byteAt(first + at);
-    b = byteAt(second + at);
+// The pair chain's test on the bytes a and b of one position: true when
+// they are one letter in its two cases.
+LCUTIL_INLINE bool sameLetter(unsigned& a, unsigned b) noexcept {
     keepOffHotPath(a);  // GCC: no copy of `a` in the equal chain, which hops here
     if (!LCUTIL_LIKELY((a ^ b) == kCaseBit)) {
         return false;
@@ -169,29 +161,37 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
 
 // The walk itself, shared by both entry points. It starts at step `depth` of
 // a block whose origin is `depth` bytes before each string, so its first
-// read is position 0. With kBounded, `blocksAfter` whole blocks follow the
-// first one and the result is 0 when they all match; without it the walk
-// ends only where it decides.
+// read is position 0. With kBounded, the walk runs `blocks` blocks (the
+// first one included) and the result is 0 when they all match; without it
+// the walk ends only where it decides.
 //
 // Each chain is spelled out step by step below, step k of the equal chain
-// under the label equal_k and of the pair chain under pair_k; after step 31
+// under the label equal_k and the test of step k of the pair chain under
+// pairTest_k (a hop lands there with the bytes already read); after step 31
 // of either comes its block end. The lists spell out kBlock steps.
 // NOLINTBEGIN(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto)
-#define LCUTIL_EQUAL_STEP(k)                                        \
-    equal_##k : if (!LCUTIL_LIKELY(sameByte(first, second, (k)))) { \
-        rereadAfterHop(first, second);                              \
-        goto pair_##k;                                              \
-    }                                                               \
-    if (!LCUTIL_LIKELY(byteAt(first + (k)) != 0U)) {                \
-        return 0; /* both strings end here */                       \
+// Each step reads the two bytes of its position once, into a and b; a hop
+// takes them along to the pair chain's test of the same position.
+#define LCUTIL_EQUAL_STEP(k)                  \
+    equal_##k : a = byteAt(first + (k));      \
+    b = byteAt(second + (k));                 \
+    settle(a, b);                             \
+    if (!LCUTIL_LIKELY(a == b)) {             \
+        goto pairTest_##k;                    \
+    }                                         \
+    if (!LCUTIL_LIKELY(a != 0U)) {            \
+        return 0; /* both strings end here */ \
     }
 
-#define LCUTIL_PAIR_STEP(k)                                                \
-    pair_##k : if (!LCUTIL_LIKELY(sameLetter(first, second, (k), a, b))) { \
-        if (!LCUTIL_LIKELY(a == b && a != 0U)) {                           \
-            keepOffHotPath(b);                                             \
-            return decide(a, b);                                           \
-        }                                                                  \
+#define LCUTIL_PAIR_STEP(k)                                \
+    a = byteAt(first + (k));                               \
+    b = byteAt(second + (k));                              \
+    settle(a, b);                                          \
+    pairTest_##k : if (!LCUTIL_LIKELY(sameLetter(a, b))) { \
+        if (!LCUTIL_LIKELY(a == b && a != 0U)) {           \
+            keepOffHotPath(b);                             \
+            return decide(a, b);                           \
+        }                                                  \
     }
 
 #define LCUTIL_ENTER_AT(k) \
@@ -199,7 +199,7 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
         goto equal_##k;
 
 template <bool kBounded>
-LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, Index depth, Index blocksAfter) noexcept {
+LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, Index depth, Index blocks) noexcept {
     unsigned a = 0;
     unsigned b = 0;
     first = before(first, depth);
@@ -274,7 +274,7 @@ LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, Index dep
     LCUTIL_EQUAL_STEP(30)
     LCUTIL_EQUAL_STEP(31)
     // block end of the equal chain
-    if (kBounded && blocksAfter-- == 0) {
+    if (kBounded && --blocks == 0) {
         return 0;  // the last block matched
     }
     first += kBlock;
@@ -314,7 +314,7 @@ LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, Index dep
     LCUTIL_PAIR_STEP(30)
     LCUTIL_PAIR_STEP(31)
     // block end of the pair chain: the next block starts in the equal chain
-    if (kBounded && blocksAfter-- == 0) {
+    if (kBounded && --blocks == 0) {
         return 0;
     }
     first += kBlock;
@@ -337,9 +337,9 @@ extern "C" std::int32_t _VokNCompareISOLatin1(const char* first, const char* sec
     if (count == 0U) {
         return 0;
     }
-    // Computed once, in Index so that nothing overflows near 2^32: the
-    // blocks after the first, and the depth that leaves 1..kBlock positions
-    // in the first.
+    // Computed once, in Index so that nothing overflows near 2^32: the depth
+    // that leaves 1..kBlock positions in the first block, and the number of
+    // blocks.
     const Index last = Index{count} - 1U;
-    return walk<true>(first, second, kBlock - 1U - last % kBlock, last / kBlock);
+    return walk<true>(first, second, kBlock - 1U - last % kBlock, last / kBlock + 1U);
 }
