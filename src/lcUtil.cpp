@@ -169,7 +169,8 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
 // under the label equal_k and the test of step k of the pair chain under
 // pairTest_k (a hop lands there with the bytes already read); after step 31
 // of either comes its block end. The lists spell out kBlock steps.
-// NOLINTBEGIN(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto)
+// The 64 steps spelled out make a long function with many branches, by design.
+// NOLINTBEGIN(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto,readability-function-cognitive-complexity)
 // Each step reads the two bytes of its position once, into a and b; a hop
 // takes them along to the pair chain's test of the same position.
 #define LCUTIL_EQUAL_STEP(k)                  \
@@ -325,7 +326,7 @@ LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, Index dep
 #undef LCUTIL_ENTER_AT
 #undef LCUTIL_PAIR_STEP
 #undef LCUTIL_EQUAL_STEP
-// NOLINTEND(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto)
+// NOLINTEND(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto,readability-function-cognitive-complexity)
 
 }  // namespace
 
