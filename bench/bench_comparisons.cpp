@@ -1,5 +1,7 @@
 // Google Benchmark suite: lcUtil against its peers on generated inputs.
-// Names are "<input>/<candidate>/<length>", which bench/report reads.
+// Names are "<input>/<candidate>/<length>"; bench/report takes its list of
+// cases from --benchmark_list_tests. Inputs "count-<pattern>" run the
+// bounded form with the count as the last field, on longer strings.
 
 #include <benchmark/benchmark.h>
 #include <lcUtil.h>
@@ -11,6 +13,13 @@
 
 #include "inputs.h"
 #include "peers/peers.h"
+
+#ifdef LCUTIL_BENCH_CLANG_COPY
+// The same module compiled by clang (bench/CMakeLists.txt).
+extern "C" std::int32_t lcutilClang_VokCompareISOLatin1(const char* first, const char* second) noexcept;
+extern "C" std::int32_t lcutilClang_VokNCompareISOLatin1(const char* first, const char* second,
+                                                         std::uint32_t count) noexcept;
+#endif
 
 namespace {
 
@@ -38,16 +47,24 @@ struct BoundedCandidate {
 // strncasecmp and byte-scan need a wrapper that adds one direct jump.
 const WholeCandidate kWhole[] = {
     {"lcUtil", _VokCompareISOLatin1},
+#ifdef LCUTIL_BENCH_CLANG_COPY
+    {"lcUtil-clang", lcutilClang_VokCompareISOLatin1},
+#endif
     {"strcasecmp", strcasecmp},
     {"fold-every-byte", lcutil_bench::foldEveryByte},
+    {"raw-compare-then-fold", lcutil_bench::rawCompareThenFold},
     {"tolower-loop", lcutil_bench::tolowerLoop},
     {"byte-scan", byteScan},
 };
 
 const BoundedCandidate kBounded[] = {
     {"lcUtil-N", _VokNCompareISOLatin1},
+#ifdef LCUTIL_BENCH_CLANG_COPY
+    {"lcUtil-N-clang", lcutilClang_VokNCompareISOLatin1},
+#endif
     {"strncasecmp", libcStrncasecmp},
     {"fold-every-byte-N", lcutil_bench::foldEveryByteN},
+    {"raw-compare-then-fold-N", lcutil_bench::rawCompareThenFoldN},
 };
 
 void runWhole(benchmark::State& state, WholeFunction function, const std::string& first, const std::string& second,
@@ -106,6 +123,18 @@ void registerAll() {
                                              runBounded, candidate.function, first, second, UINT32_MAX, positions);
                 benchmark::RegisterBenchmark((std::string(info.name) + "/" + candidate.name + "-half" + suffix).c_str(),
                                              runBounded, candidate.function, first, second, half, halfPositions);
+            }
+        }
+    }
+    // The bounded form at counts 1..16 on strings that go on past the count.
+    for (const auto pattern : {lcutil_bench::Pattern::SameCase, lcutil_bench::Pattern::CaseEveryLetter}) {
+        const char* name = pattern == lcutil_bench::Pattern::SameCase ? "count-same-case" : "count-case-every-letter";
+        const auto [first, second] = lcutil_bench::makePair(pattern, lcutil_bench::kLongerThanCounts);
+        for (std::uint32_t count = 1; count <= lcutil_bench::kMaxShortCount; ++count) {
+            for (const BoundedCandidate& candidate : kBounded) {
+                benchmark::RegisterBenchmark(
+                    (std::string(name) + "/" + candidate.name + "/" + std::to_string(count)).c_str(), runBounded,
+                    candidate.function, first, second, count, count);
             }
         }
     }

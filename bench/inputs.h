@@ -3,6 +3,7 @@
 #define LCUTIL_BENCH_INPUTS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +30,12 @@ inline constexpr PatternInfo kPatterns[] = {
     {Pattern::DifferLate, "differ-late"},
 };
 
-inline constexpr std::size_t kLengths[] = {1, 2, 4, 8, 16, 32, 64, 256, 1024, 4096};
+inline constexpr std::size_t kLengths[] = {1, 2, 3, 4, 5, 6, 7, 8, 16, 32, 64, 256, 1024, 4096};
+
+// The bounded form at short counts: counts 1..kMaxShortCount on pairs of
+// kLongerThanCounts letters, so the strings go on past the count.
+inline constexpr std::uint32_t kMaxShortCount = 16;
+inline constexpr std::size_t kLongerThanCounts = 64;
 
 // Two strings of `length` letters, distinct allocations.
 std::pair<std::string, std::string> makePair(Pattern pattern, std::size_t length);

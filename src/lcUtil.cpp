@@ -2,45 +2,80 @@
 // per position, and stop at the deciding position. Nothing here calls out,
 // keeps state or consults a table: folding is a range test on the byte value.
 //
-// Speed comes from the shape of the walk, never from reading ahead:
-// - a position whose bytes are equal costs two loads, a compare and a test
-//   for the terminator; the folding work runs only where the bytes differ,
-//   and there a case pair costs an xor and one range check;
-// - the walk is unrolled by kBlock positions, each read only after the one
-//   before it has matched, so the index moves once a block.
+// Contract kept by every line below:
+// - a position is read only after every earlier position has matched, so no
+//   byte past the deciding position is read, and the bounded form never reads
+//   the byte at position `count`;
+// - each byte is read once: a step loads its two bytes into locals and every
+//   later test uses those;
+// - every byte is read as an unsigned value 0..255, whatever plain char is;
+// - the result is exact: 0 - b where `first` ends, +a where only `second`
+//   ends (both as stored), fold(a) - fold(b) where the folded bytes differ.
+//
+// Shape of the walk. Positions go in blocks of kBlock = 32. A block is two
+// straight-line chains of 32 steps, unrolled, each step reading at a fixed
+// offset from the block's origin, each byte once, into a and b:
+// - the equal chain: per position two loads, a compare and a terminator
+//   test (six instructions). At the first bytes that differ it hops, with
+//   both bytes, to the pair chain's test of the same position;
+// - the pair chain: per position two loads, an xor that must give the case
+//   bit alone, and one range test proving the pair a letter (nine
+//   instructions). Equal bytes there go on in the same chain after one more
+//   test; a terminator or any other difference decides.
+// Same-case text thus runs in the equal chain and text whose case differs in
+// the pair chain, neither with a taken branch per position; both chains end
+// a block by moving the two pointers on by 32, and every block starts in the
+// equal chain. Hops, terminators and decisions leave the chains sideways.
+//
+// The bounded form counts blocks, never positions: a count of n positions is
+// (n - 1) / 32 whole blocks after a first block entered at the step where
+// exactly the remaining 1..32 positions are left. That first block's origin
+// lies `depth` bytes before each string, and its steps before `depth` are
+// never run, so every byte read is a real position and the last one read is
+// at most position n - 1. The arithmetic is done once, in std::size_t, so no
+// count up to 2^32 - 1 overflows. The entry is a switch, built without a
+// jump table (src/CMakeLists.txt): the module consults no table at all.
+//
+// The GCC and clang code is shaped with branch hints and empty asm
+// statements that emit nothing (see each helper); the callgrind counts in
+// bench/report guard the shape.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "lcUtil.h"
 
+// A branch hint: `condition` is expected to hold. A macro, because GCC drops
+// the hint when it passes through a function.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage)
 #if defined(__GNUC__) || defined(__clang__)
-#define LCUTIL_UNROLL_BLOCK _Pragma("GCC unroll 16") /* = kBlock */
+#define LCUTIL_LIKELY(condition) __builtin_expect(static_cast<long>(condition), 1L)
 #else
-#define LCUTIL_UNROLL_BLOCK
+#define LCUTIL_LIKELY(condition) (condition)
+#endif
+// NOLINTEND(cppcoreguidelines-macro-usage)
+
+#if defined(__GNUC__) || defined(__clang__)
+// clang declines to inline the helpers of a 32-step walk unless told.
+#define LCUTIL_INLINE inline __attribute__((__always_inline__))
+#else
+#define LCUTIL_INLINE inline
 #endif
 
 namespace {
 
 using Byte = unsigned char;
+using Index = std::size_t;
 
 constexpr unsigned kCaseBit = 0x20U;
 constexpr unsigned kLowerA = 0x61U;
 constexpr unsigned kUpperA = 0x41U;
 constexpr unsigned kLetterCount = 26U;
-constexpr std::size_t kBlock = 16;  // positions per unrolled block
-
-// A branch hint: `condition` is expected to hold.
-constexpr bool likely(bool condition) noexcept {
-#if defined(__GNUC__) || defined(__clang__)
-    return __builtin_expect(static_cast<long>(condition), 1L) != 0;
-#else
-    return condition;
-#endif
-}
+constexpr Index kBlock = 32;  // positions per block: the steps of one chain
+static_assert(kBlock == 32, "the walk below spells out 32 steps per chain");
 
 // Reads the byte at `at` as a value 0..255, whatever the signedness of char.
-inline unsigned byteAt(const char* at) noexcept {
+LCUTIL_INLINE unsigned byteAt(const char* at) noexcept {
     return static_cast<Byte>(*at);
 }
 
@@ -49,15 +84,17 @@ constexpr unsigned fold(unsigned byte) noexcept {
     return byte - kLowerA < kLetterCount ? byte - kCaseBit : byte;
 }
 
-// True when two different bytes fold to the same letter. They must differ in
-// the case bit alone; then a + b is twice the upper-case form plus 0x20, and
-// the form is a letter exactly when that sum lies in the range below.
-constexpr bool sameLetter(unsigned a, unsigned b) noexcept {
-    return (a ^ b) == kCaseBit && a + b - (2U * kUpperA + kCaseBit) <= 2U * (kLetterCount - 1U);
+// True when a and b, already known to differ in the case bit alone, are one
+// letter in both cases: then a + b is twice the upper-case form plus 0x20,
+// and the form is a letter exactly when that sum lies in the range below.
+constexpr bool caseBitPairIsLetter(unsigned a, unsigned b) noexcept {
+    return a + b - (2U * kUpperA + kCaseBit) <= 2U * (kLetterCount - 1U);
 }
 
-// Result at a position whose bytes differ and do not fold together.
-constexpr std::int32_t decide(unsigned a, unsigned b) noexcept {
+// Result at the deciding position: the bytes differ and do not fold
+// together, or both are the terminator (then 0 - 0). Forced inline, so
+// that the module calls nothing, not even a part of itself GCC splits off.
+LCUTIL_INLINE constexpr std::int32_t decide(unsigned a, unsigned b) noexcept {
     if (a == 0U) {
         return -static_cast<std::int32_t>(b);
     }
@@ -67,10 +104,22 @@ constexpr std::int32_t decide(unsigned a, unsigned b) noexcept {
     return static_cast<std::int32_t>(fold(a)) - static_cast<std::int32_t>(fold(b));
 }
 
-// Tells the optimizer that `value` may change here. It emits no instruction;
-// it stops GCC from copying a byte on the equal-bytes path, at every
-// position, for the benefit of the different-bytes path.
-inline void keepOffHotPath(unsigned& value) noexcept {
+// Tells GCC that `value` may change here. It emits no instruction; it stops
+// GCC from copying bytes on the hot paths, at every step, for the benefit of
+// the one step that decides. clang needs no such help, and its code gets
+// longer with it.
+LCUTIL_INLINE void keepOffHotPath(unsigned& value) noexcept {
+#if defined(__GNUC__) && !defined(__clang__)
+    __asm__("" : "+r"(value));
+#else
+    static_cast<void>(value);
+#endif
+}
+
+// Keeps the letter test after the case-bit test it depends on: clang would
+// otherwise compute it ahead of that branch, at every step of the pair chain.
+// It emits no instruction.
+LCUTIL_INLINE void testedFirst(unsigned& value) noexcept {
 #if defined(__GNUC__) || defined(__clang__)
     __asm__("" : "+r"(value));
 #else
@@ -78,67 +127,220 @@ inline void keepOffHotPath(unsigned& value) noexcept {
 #endif
 }
 
-// One position of the walk. Returns true when the bytes match under folding
-// and the walk goes on; otherwise stores the comparison result.
-inline bool matchesAt(const char* first, const char* second, std::size_t position, std::int32_t& result) noexcept {
-    const unsigned a = byteAt(first + position);
-    unsigned b = byteAt(second + position);
-    if (a == b) {
-        if (likely(a != 0U)) {
-            return true;
-        }
-        result = 0;  // both strings end here
-        return false;
-    }
-    keepOffHotPath(b);
-    if (sameLetter(a, b)) {
-        return true;  // the same letter in the other case
-    }
-    result = decide(a, b);
-    return false;
+// Holds both bytes of a position as full-width values in registers. It emits
+// no instruction; clang would otherwise compare bytes in 8-bit registers in
+// one chain and widen them again where a hop joins the other.
+LCUTIL_INLINE void settle(unsigned& a, unsigned& b) noexcept {
+#if defined(__clang__)
+    __asm__("" : "+r"(a), "+r"(b));
+#else
+    static_cast<void>(a);
+    static_cast<void>(b);
+#endif
 }
 
-// kBlock positions from `start`, in order. Returns true when all match.
-inline bool blockMatches(const char* first, const char* second, std::size_t start, std::int32_t& result) noexcept {
-    LCUTIL_UNROLL_BLOCK
-    for (std::size_t k = 0; k < kBlock; ++k) {
-        if (!matchesAt(first, second, start + k, result)) {
-            return false;
-        }
+// The pair chain's test on the bytes a and b of one position: true when
+// they are one letter in its two cases.
+LCUTIL_INLINE bool sameLetter(unsigned& a, unsigned b) noexcept {
+    keepOffHotPath(a);  // GCC: no copy of `a` in the equal chain, which hops here
+    if (!LCUTIL_LIKELY((a ^ b) == kCaseBit)) {
+        return false;
     }
-    return true;
+    testedFirst(a);
+    return LCUTIL_LIKELY(caseBitPairIsLetter(a, b));
 }
+
+// The address `depth` bytes before `at`, as a chain's origin: the chain reads
+// only its steps from `depth` on, so every byte read lies at or after `at`.
+// Integer arithmetic, because a pointer before a string is not one C++ can
+// form.
+LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
+    return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(at) - depth);
+}
+
+// The walk itself, shared by both entry points. It starts at step `depth` of
+// a block whose origin is `depth` bytes before each string, so its first
+// read is position 0. With kBounded, the walk runs `blocks` blocks (the
+// first one included) and the result is 0 when they all match; without it
+// the walk ends only where it decides.
+//
+// Each chain is spelled out step by step below, step k of the equal chain
+// under the label equal_k and the test of step k of the pair chain under
+// pairTest_k (a hop lands there with the bytes already read); after step 31
+// of either comes its block end. The lists spell out kBlock steps.
+// The 64 steps spelled out make a long function with many branches, by design.
+// NOLINTBEGIN(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto,readability-function-cognitive-complexity)
+// Each step reads the two bytes of its position once, into a and b; a hop
+// takes them along to the pair chain's test of the same position.
+#define LCUTIL_EQUAL_STEP(k)                  \
+    equal_##k : a = byteAt(first + (k));      \
+    b = byteAt(second + (k));                 \
+    settle(a, b);                             \
+    if (!LCUTIL_LIKELY(a == b)) {             \
+        goto pairTest_##k;                    \
+    }                                         \
+    if (!LCUTIL_LIKELY(a != 0U)) {            \
+        return 0; /* both strings end here */ \
+    }
+
+#define LCUTIL_PAIR_STEP(k)                                \
+    a = byteAt(first + (k));                               \
+    b = byteAt(second + (k));                              \
+    settle(a, b);                                          \
+    pairTest_##k : if (!LCUTIL_LIKELY(sameLetter(a, b))) { \
+        if (!LCUTIL_LIKELY(a == b && a != 0U)) {           \
+            keepOffHotPath(b);                             \
+            return decide(a, b);                           \
+        }                                                  \
+    }
+
+#define LCUTIL_ENTER_AT(k) \
+    case k:                \
+        goto equal_##k;
+
+template <bool kBounded>
+LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, Index depth, Index blocks) noexcept {
+    unsigned a = 0;
+    unsigned b = 0;
+    first = before(first, depth);
+    second = before(second, depth);
+    switch (depth) {
+        LCUTIL_ENTER_AT(0)
+        LCUTIL_ENTER_AT(1)
+        LCUTIL_ENTER_AT(2)
+        LCUTIL_ENTER_AT(3)
+        LCUTIL_ENTER_AT(4)
+        LCUTIL_ENTER_AT(5)
+        LCUTIL_ENTER_AT(6)
+        LCUTIL_ENTER_AT(7)
+        LCUTIL_ENTER_AT(8)
+        LCUTIL_ENTER_AT(9)
+        LCUTIL_ENTER_AT(10)
+        LCUTIL_ENTER_AT(11)
+        LCUTIL_ENTER_AT(12)
+        LCUTIL_ENTER_AT(13)
+        LCUTIL_ENTER_AT(14)
+        LCUTIL_ENTER_AT(15)
+        LCUTIL_ENTER_AT(16)
+        LCUTIL_ENTER_AT(17)
+        LCUTIL_ENTER_AT(18)
+        LCUTIL_ENTER_AT(19)
+        LCUTIL_ENTER_AT(20)
+        LCUTIL_ENTER_AT(21)
+        LCUTIL_ENTER_AT(22)
+        LCUTIL_ENTER_AT(23)
+        LCUTIL_ENTER_AT(24)
+        LCUTIL_ENTER_AT(25)
+        LCUTIL_ENTER_AT(26)
+        LCUTIL_ENTER_AT(27)
+        LCUTIL_ENTER_AT(28)
+        LCUTIL_ENTER_AT(29)
+        LCUTIL_ENTER_AT(30)
+        LCUTIL_ENTER_AT(31)
+        default:
+            goto equal_0;
+    }
+
+    LCUTIL_EQUAL_STEP(0)
+    LCUTIL_EQUAL_STEP(1)
+    LCUTIL_EQUAL_STEP(2)
+    LCUTIL_EQUAL_STEP(3)
+    LCUTIL_EQUAL_STEP(4)
+    LCUTIL_EQUAL_STEP(5)
+    LCUTIL_EQUAL_STEP(6)
+    LCUTIL_EQUAL_STEP(7)
+    LCUTIL_EQUAL_STEP(8)
+    LCUTIL_EQUAL_STEP(9)
+    LCUTIL_EQUAL_STEP(10)
+    LCUTIL_EQUAL_STEP(11)
+    LCUTIL_EQUAL_STEP(12)
+    LCUTIL_EQUAL_STEP(13)
+    LCUTIL_EQUAL_STEP(14)
+    LCUTIL_EQUAL_STEP(15)
+    LCUTIL_EQUAL_STEP(16)
+    LCUTIL_EQUAL_STEP(17)
+    LCUTIL_EQUAL_STEP(18)
+    LCUTIL_EQUAL_STEP(19)
+    LCUTIL_EQUAL_STEP(20)
+    LCUTIL_EQUAL_STEP(21)
+    LCUTIL_EQUAL_STEP(22)
+    LCUTIL_EQUAL_STEP(23)
+    LCUTIL_EQUAL_STEP(24)
+    LCUTIL_EQUAL_STEP(25)
+    LCUTIL_EQUAL_STEP(26)
+    LCUTIL_EQUAL_STEP(27)
+    LCUTIL_EQUAL_STEP(28)
+    LCUTIL_EQUAL_STEP(29)
+    LCUTIL_EQUAL_STEP(30)
+    LCUTIL_EQUAL_STEP(31)
+    // block end of the equal chain
+    if (kBounded && --blocks == 0) {
+        return 0;  // the last block matched
+    }
+    first += kBlock;
+    second += kBlock;
+    goto equal_0;
+
+    LCUTIL_PAIR_STEP(0)
+    LCUTIL_PAIR_STEP(1)
+    LCUTIL_PAIR_STEP(2)
+    LCUTIL_PAIR_STEP(3)
+    LCUTIL_PAIR_STEP(4)
+    LCUTIL_PAIR_STEP(5)
+    LCUTIL_PAIR_STEP(6)
+    LCUTIL_PAIR_STEP(7)
+    LCUTIL_PAIR_STEP(8)
+    LCUTIL_PAIR_STEP(9)
+    LCUTIL_PAIR_STEP(10)
+    LCUTIL_PAIR_STEP(11)
+    LCUTIL_PAIR_STEP(12)
+    LCUTIL_PAIR_STEP(13)
+    LCUTIL_PAIR_STEP(14)
+    LCUTIL_PAIR_STEP(15)
+    LCUTIL_PAIR_STEP(16)
+    LCUTIL_PAIR_STEP(17)
+    LCUTIL_PAIR_STEP(18)
+    LCUTIL_PAIR_STEP(19)
+    LCUTIL_PAIR_STEP(20)
+    LCUTIL_PAIR_STEP(21)
+    LCUTIL_PAIR_STEP(22)
+    LCUTIL_PAIR_STEP(23)
+    LCUTIL_PAIR_STEP(24)
+    LCUTIL_PAIR_STEP(25)
+    LCUTIL_PAIR_STEP(26)
+    LCUTIL_PAIR_STEP(27)
+    LCUTIL_PAIR_STEP(28)
+    LCUTIL_PAIR_STEP(29)
+    LCUTIL_PAIR_STEP(30)
+    LCUTIL_PAIR_STEP(31)
+    // block end of the pair chain: the next block starts in the equal chain
+    if (kBounded && --blocks == 0) {
+        return 0;
+    }
+    first += kBlock;
+    second += kBlock;
+    goto equal_0;
+}
+
+#undef LCUTIL_ENTER_AT
+#undef LCUTIL_PAIR_STEP
+#undef LCUTIL_EQUAL_STEP
+// NOLINTEND(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto,readability-function-cognitive-complexity)
 
 }  // namespace
 
 extern "C" std::int32_t _VokCompareISOLatin1(const char* first, const char* second) noexcept {
-    std::int32_t result = 0;
-    for (std::size_t start = 0;; start += kBlock) {
-        if (!blockMatches(first, second, start, result)) {
-            return result;
-        }
-    }
+    return walk<false>(first, second, 0, 0);
 }
 
 extern "C" std::int32_t _VokNCompareISOLatin1(const char* first, const char* second, std::uint32_t count) noexcept {
     if (count == 0U) {
         return 0;
     }
-    std::int32_t result = 0;
-    std::size_t position = 0;
-    // Whole blocks while more than a block of budget is left...
-    for (; count > kBlock; count -= static_cast<std::uint32_t>(kBlock), position += kBlock) {
-        if (!blockMatches(first, second, position, result)) {
-            return result;
-        }
-    }
-    // ...then the last 1 to kBlock positions.
-    for (const std::size_t end = position + count;; ++position) {
-        if (!matchesAt(first, second, position, result)) {
-            return result;
-        }
-        if (position + 1 == end) {
-            return 0;
-        }
-    }
+    // Computed once, in Index so that nothing overflows near 2^32: the depth
+    // that leaves 1..kBlock positions in the first block, and the number of
+    // blocks.
+    const Index last = Index{count} - 1U;
+    return walk<true>(first, second, kBlock - 1U - last % kBlock, last / kBlock + 1U);
 }

@@ -12,6 +12,11 @@ namespace lcutil_bench {
 std::int32_t foldEveryByte(const char* first, const char* second);
 std::int32_t foldEveryByteN(const char* first, const char* second, std::uint32_t count);
 
+// The bytes compared as stored first, folded only where they differ; no
+// table, no unrolling: the loop a user writes when speed matters.
+std::int32_t rawCompareThenFold(const char* first, const char* second);
+std::int32_t rawCompareThenFoldN(const char* first, const char* second, std::uint32_t count);
+
 // The classic C-library shape: tolower() on both bytes at every position.
 std::int32_t tolowerLoop(const char* first, const char* second);
 
