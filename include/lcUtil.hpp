@@ -26,60 +26,18 @@ inline int compare(const char* first, const char* second) noexcept {
     return _VokCompareISOLatin1(first, second);
 }
 
-// Views are length-counted: no byte outside [data, data + size) is read, and
-// a zero byte inside a view is an ordinary byte of value 0. The sign orders
-// the views as sequences of folded bytes, a proper prefix first. Where
-// neither view holds a zero byte the value is exactly what
-// _VokCompareISOLatin1 returns for the same strings.
-inline int compare(std::string_view first, std::string_view second) noexcept {
-    const std::size_t common = first.size() < second.size() ? first.size() : second.size();
-    std::size_t position = 0;
-    while (position < common) {
-        // The bounded form stops at a zero byte in either view, so walk in
-        // chunks it can count (below 2^32) and step over zero bytes that
-        // both views hold at the same position.
-        const std::size_t left = common - position;
-        const std::uint32_t chunk = left < UINT32_MAX ? left & UINT32_MAX : UINT32_MAX;
-        const char* const a = first.data() + position;
-        const char* const b = second.data() + position;
-        const std::int32_t result = _VokNCompareISOLatin1(a, b, chunk);
-        if (result != 0) {
-            return result;
-        }
-        // A result of 0 means the chunk matched, or both views hold a zero
-        // byte at the first zero byte of `a`.
-        const void* const zero = std::memchr(a, 0, chunk);
-        if (zero == nullptr) {
-            position += chunk;
-        } else {
-            position += static_cast<std::size_t>(static_cast<const char*>(zero) - a) + 1U;
-        }
-    }
-    // One view is a prefix of the other. The longer view's next byte enters
-    // the result as stored, as at a terminator; a zero byte there still
-    // orders the prefix first.
-    if (first.size() == second.size()) {
-        return 0;
-    }
-    if (first.size() < second.size()) {
-        const int next = static_cast<unsigned char>(second[common]);
-        return next != 0 ? -next : -1;
-    }
-    const int next = static_cast<unsigned char>(first[common]);
-    return next != 0 ? next : 1;
-}
-
 namespace detail {
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101U;
-constexpr std::uint64_t kHighBits = 0x8080808080808080U;
 
 // Folds a-z to A-Z in each byte of a word, every other byte unchanged.
 constexpr std::uint64_t foldWord(std::uint64_t word) noexcept {
-    const std::uint64_t low7 = word & ~kHighBits;
+    constexpr std::uint64_t kLow7 = 0x7FU * kEveryByte;
+    const std::uint64_t low7 = word & kLow7;
     const std::uint64_t fromLowerA = low7 + 0x1FU * kEveryByte;  // high bit set from 0x61 on
     const std::uint64_t pastLowerZ = low7 + 0x05U * kEveryByte;  // high bit set from 0x7B on
-    const std::uint64_t lower = fromLowerA & ~pastLowerZ & ~word & kHighBits;
+    // High bits of the bytes below 0x80 from 0x61 to 0x7A.
+    const std::uint64_t lower = fromLowerA & ~(pastLowerZ | word | kLow7);
     return word ^ (lower >> 2U);  // 0x80 >> 2 is the case bit 0x20
 }
 
@@ -126,49 +84,111 @@ constexpr std::uint64_t absorb(std::uint64_t accumulator, std::uint64_t word) no
     return rotateLeft(accumulator + word * kMultiplier2, 31U) * kMultiplier1;
 }
 
-// Takes one folded word into the running hash.
-constexpr std::uint64_t step(std::uint64_t hash, std::uint64_t word) noexcept {
-    return rotateLeft(hash ^ absorb(0, word), 27U) * kMultiplier1 + kMultiplier4;
+// Takes 16 folded bytes into an accumulator.
+inline std::uint64_t absorbPair(std::uint64_t accumulator, std::uint64_t word0, std::uint64_t word1) noexcept {
+#if defined(__SIZEOF_INT128__)
+    // One 64 x 64 -> 128-bit product, both halves kept.
+    __extension__ using Wide = unsigned __int128;
+    const Wide product = Wide{word0 ^ accumulator} * Wide{word1 ^ kMultiplier3};
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64U);
+#else
+    return absorb(absorb(accumulator, word0), word1);
+#endif
+}
+
+// The first `size` (0 to 8) bytes at `at` in one word, each read once.
+inline std::uint64_t loadUpTo8(const char* at, std::size_t size) noexcept {
+    return size >= 8 ? loadWord(at) : (size == 0 ? 0 : loadTail(at, size));
 }
 
 // Spreads every input bit over the whole word.
 constexpr std::uint64_t finish(std::uint64_t hash) noexcept {
-    hash = (hash ^ (hash >> 33U)) * kMultiplier3;
-    hash = (hash ^ (hash >> 33U)) * kMultiplier4;
-    return hash ^ (hash >> 33U);
+    hash = (hash ^ (hash >> 32U)) * kMultiplier3;
+    return hash ^ (hash >> 29U);
 }
 
-// Hashes the folded bytes of [data, data + size), 8 at a time, four
-// independent accumulators over each 32-byte block.
+// Hashes the size and the folded bytes of [data, data + size): blocks of
+// 32 bytes in two independent lanes, then the last 1 to 32 bytes.
 inline std::uint64_t hashFolded(const char* data, std::size_t size) noexcept {
     std::uint64_t hash = kMultiplier3 + size;
     std::size_t left = size;
-    if (left >= 32) {
-        std::uint64_t lane0 = kMultiplier1 + kMultiplier2;
-        std::uint64_t lane1 = kMultiplier2;
-        std::uint64_t lane2 = 0;
-        std::uint64_t lane3 = 0 - kMultiplier1;
+    if (left > 32) {
+        std::uint64_t lane0 = hash;
+        std::uint64_t lane1 = kMultiplier1;
         do {
-            lane0 = absorb(lane0, foldWord(loadWord(data)));
-            lane1 = absorb(lane1, foldWord(loadWord(data + 8)));
-            lane2 = absorb(lane2, foldWord(loadWord(data + 16)));
-            lane3 = absorb(lane3, foldWord(loadWord(data + 24)));
+            lane0 = absorbPair(lane0, foldWord(loadWord(data)), foldWord(loadWord(data + 8)));
+            lane1 = absorbPair(lane1, foldWord(loadWord(data + 16)), foldWord(loadWord(data + 24)));
             data += 32;
             left -= 32;
-        } while (left >= 32);
-        hash += rotateLeft(lane0, 1U) + rotateLeft(lane1, 7U) + rotateLeft(lane2, 12U) + rotateLeft(lane3, 18U);
-        hash = step(step(step(step(hash, lane0), lane1), lane2), lane3);
+        } while (left > 32);
+        hash = absorb(absorb(hash, lane0), lane1);
     }
-    for (; left >= 8; left -= 8, data += 8) {
-        hash = step(hash, foldWord(loadWord(data)));
+    if (left > 16) {
+        hash = absorb(absorb(hash, foldWord(loadWord(data))), foldWord(loadWord(data + 8)));
+        data += 16;
+        left -= 16;
     }
-    if (left != 0) {
-        hash = step(hash, foldWord(loadTail(data, left)));
-    }
-    return finish(hash);
+    // 0 to 16 bytes: both words multiplied at once.
+    const std::uint64_t word0 = foldWord(loadUpTo8(data, left));
+    const std::uint64_t word1 = left > 8 ? foldWord(loadUpTo8(data + 8, left - 8)) : 0;
+    return finish((rotateLeft(hash + word0 * kMultiplier2, 31U) ^ (word1 * kMultiplier4)) * kMultiplier1);
 }
 
 }  // namespace detail
+
+// Views are length-counted: no byte outside [data, data + size) is read, and
+// a zero byte inside a view is an ordinary byte of value 0. The sign orders
+// the views as sequences of folded bytes, a proper prefix first. Where
+// neither view holds a zero byte the value is exactly what
+// _VokCompareISOLatin1 returns for the same strings.
+//
+// Matching stretches are skipped 8 bytes at a time; the bounded form decides
+// within the first 8 bytes that differ after folding.
+inline int compare(std::string_view first, std::string_view second) noexcept {
+    const std::size_t common = first.size() < second.size() ? first.size() : second.size();
+    const char* const a = first.data();
+    const char* const b = second.data();
+    std::size_t position = 0;
+    while (position < common) {
+        const std::size_t left = common - position;
+        std::uint32_t count = 8;
+        std::uint64_t wordA = 0;
+        std::uint64_t wordB = 0;
+        if (left >= 8) {
+            wordA = detail::loadWord(a + position);
+            wordB = detail::loadWord(b + position);
+        } else {
+            count = left & 7U;
+            wordA = detail::loadTail(a + position, left);
+            wordB = detail::loadTail(b + position, left);
+        }
+        if (wordA == wordB || detail::foldWord(wordA) == detail::foldWord(wordB)) {
+            position += count;
+            continue;
+        }
+        const std::int32_t result = _VokNCompareISOLatin1(a + position, b + position, count);
+        if (result != 0) {
+            return result;
+        }
+        // The bounded form stopped at a zero byte both views hold before the
+        // difference: go on after it.
+        const void* const zero = std::memchr(a + position, 0, count);
+        position +=
+            zero == nullptr ? count : static_cast<std::size_t>(static_cast<const char*>(zero) - (a + position)) + 1U;
+    }
+    // One view is a prefix of the other. The longer view's next byte enters
+    // the result as stored, as at a terminator; a zero byte there still
+    // orders the prefix first.
+    if (first.size() == second.size()) {
+        return 0;
+    }
+    if (first.size() < second.size()) {
+        const int next = static_cast<unsigned char>(second[common]);
+        return next != 0 ? -next : -1;
+    }
+    const int next = static_cast<unsigned char>(first[common]);
+    return next != 0 ? next : 1;
+}
 
 // True when the views have the same size and the same folded bytes, zero
 // bytes included: compare(first, second) == 0. Reads 8 bytes at a time,
