@@ -26,7 +26,7 @@ using lcutil_test::modelCompare;
 using lcutil_test::modelFold;
 
 int sign(int value) {
-    return (value > 0) - (value < 0);
+    return value > 0 ? 1 : (value < 0 ? -1 : 0);
 }
 
 // The order of views: sequences of folded bytes, a proper prefix first.

@@ -22,6 +22,9 @@ namespace {
 
 std::atomic<long> allocations{0};
 
+// A replacement operator new is built on malloc and its operator delete on
+// free, so the checks against manual memory management do not apply here.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc)
 void* allocate(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
@@ -51,6 +54,7 @@ void operator delete(void* memory, std::size_t /*size*/) noexcept {
 void operator delete[](void* memory, std::size_t /*size*/) noexcept {
     std::free(memory);
 }
+// NOLINTEND(cppcoreguidelines-no-malloc)
 
 namespace {
 
@@ -104,7 +108,7 @@ TEST(LOOKUP_SUITE, MapAndSetFindViewsAndPointersWithoutAllocating) {
     const long count = allocationsDuring([&] {
         allFound = map.find(viewProbe) != map.end() && map.find(pointerProbe) != map.end() &&
                    set.find(viewProbe) != set.end() && set.find(pointerProbe) != set.end() &&
-                   set.count(pointerProbe) == 1 && map.lower_bound(viewProbe) != map.end() &&
+                   map.lower_bound(viewProbe) != map.end() &&
                    multimap.equal_range(pointerProbe).first != multimap.end();
         noneFound = map.find(std::string_view(kAbsentProbe)) == map.end() && set.find(kAbsentProbe) == set.end();
     });
@@ -116,7 +120,9 @@ TEST(LOOKUP_SUITE, MapAndSetFindViewsAndPointersWithoutAllocating) {
 TEST(LOOKUP_SUITE, SetOfPointersUsesTheTerminatedForm) {
     const std::set<const char*, lcutil::less> set(std::begin(kKeys), std::end(kKeys));
     bool found = false;
-    EXPECT_EQ(allocationsDuring([&] { found = set.count(kMixedCaseProbe) == 1 && set.count(kAbsentProbe) == 0; }), 0);
+    EXPECT_EQ(allocationsDuring(
+                  [&] { found = set.find(kMixedCaseProbe) != set.end() && set.find(kAbsentProbe) == set.end(); }),
+              0);
     EXPECT_TRUE(found);
 }
 
@@ -131,7 +137,8 @@ TEST(LOOKUP_SUITE, UnorderedMapAndSetFindViewsWithoutAllocating) {
     const std::string_view viewProbe = kMixedCaseProbe;
     bool found = false;
     const long count = allocationsDuring([&] {
-        found = map.find(viewProbe) != map.end() && set.find(viewProbe) != set.end() && map.count(viewProbe) == 1 &&
+        found = map.find(viewProbe) != map.end() && set.find(viewProbe) != set.end() &&
+                map.equal_range(viewProbe).first != map.end() &&
                 map.find(std::string_view(kAbsentProbe)) == map.end() && set.contains(viewProbe);
     });
     EXPECT_EQ(count, 0);

@@ -15,7 +15,7 @@ int main() {
     const int order = lcutil::compare(probe.substr(0, 2), "A");
     const auto found = ordered.find(probe.substr(0, 12));
     const auto hashed = unordered.find(std::string(probe.substr(0, 12)));
-    std::cout << "compare(\"co\", \"A\") = " << order << ", map " << (found != ordered.end()) << ", unordered_map "
+    std::cout << R"(compare("co", "A") = )" << order << ", map " << (found != ordered.end()) << ", unordered_map "
               << (hashed != unordered.end()) << '\n';
     return order == 'C' - 'A' && found != ordered.end() && found->second == 1 && hashed != unordered.end() ? 0 : 1;
 }
