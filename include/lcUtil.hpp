@@ -5,9 +5,9 @@
 //   std::map<std::string, int, lcutil::less> byName;       // find("Key") copies nothing
 //   std::unordered_map<std::string, int, lcutil::hash, lcutil::equal_to> index;
 //
-// Everything here is inline over the two C entry points of lcUtil.h, so it
-// adds nothing to the library's exports. Only the bytes a-z fold (to A-Z),
-// whatever the locale.
+// Everything here is inline (compare decides through the bounded C entry
+// point of lcUtil.h), so it adds nothing to the library's exports. Only the
+// bytes a-z fold (to A-Z), whatever the locale.
 #ifndef LCUTIL_HPP
 #define LCUTIL_HPP
 

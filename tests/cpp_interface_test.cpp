@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -133,6 +134,31 @@ TEST(CppCompare, AllShortStringsAgreeWithTheModels) {
         for (const std::string& second : strings) {
             const std::string problem = disagreement(first, second);
             ASSERT_EQ(problem, "") << show(first, second);
+        }
+    }
+}
+
+// Long views that differ at one position, anywhere across the 8-byte words
+// and the tail, after a stretch that matches only under folding: the
+// deciding byte pairs of every kind, zero bytes included.
+TEST(CppCompare, DecidingPositionAnywhere) {
+    const std::pair<char, char> kDeciding[] = {{'a', 'B'},  {'B', 'a'},  {'_', 'a'},     {'z', '['}, {'\xE9', '\xC9'},
+                                               {'\0', 'a'}, {'A', '\0'}, {'\0', '\xFF'}, {'q', 'Q'}};
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const auto& [x, y] : kDeciding) {
+                std::string first(length, 'k');
+                std::string second(length, 'K');
+                first[at] = x;
+                second[at] = y;
+                const std::string problem = disagreement(first, second);
+                ASSERT_EQ(problem, "") << show(first, second);
+                // Zero bytes: the sign of the difference at `at`, as for the
+                // bounded form.
+                EXPECT_EQ(sign(lcutil::compare(first, second)),
+                          sign(modelCompare(first.data() + at, second.data() + at, 1)))
+                    << show(first, second);
+            }
         }
     }
 }
