@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Install rules: header, library, CMake package, pkg-config file, manual
+# Install rules: headers, library, CMake package, pkg-config file, manual
 # pages. Runtime files go to the "Runtime" component, everything a developer
 # builds against to "Development".
 
@@ -18,7 +18,7 @@ install(TARGETS lcUtil
     ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development
     RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime)
 
-install(FILES "${PROJECT_SOURCE_DIR}/include/lcUtil.h"
+install(FILES "${PROJECT_SOURCE_DIR}/include/lcUtil.h" "${PROJECT_SOURCE_DIR}/include/lcUtil.hpp"
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT Development)
 
 install(EXPORT lcUtilTargets

@@ -6,6 +6,7 @@
 #include <lcUtil.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <lcUtil.hpp>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -189,5 +191,36 @@ TEST_F(LongWalk, LargestCountSeesADifferenceJustBeforeItsEnd) {
     shape(kPlainLastDiffers, kRegionCount);
     EXPECT_EQ(_VokNCompareISOLatin1(first_->start(), second_->start(), 0xFFFFFFFFU), 'P' - 'Q');
 }
+
+#if UINTPTR_MAX > 0xFFFFFFFFU
+// Views longer than 2^32 - 1 bytes: lcutil::compare counts them in chunks.
+// The ending starts at view position 2^32 - 1, right after the first chunk.
+TEST_F(LongWalk, ViewsPast2To32AreComparedWhole) {
+    const std::size_t endingAt = kTwo32 - 1;
+    shape(kPlain, kEndFirstDiffers);
+    // The first byte after a whole first chunk differs.
+    EXPECT_EQ(lcutil::compare(std::string_view(first_->start(), endingAt + 1),
+                              std::string_view(second_->start(), endingAt + 1)),
+              'X' - 'Y');
+    shape(kPlain, kEndDiffers);
+    const std::string_view a(first_->start(), endingAt + kEndOffset + 1);
+    const std::string_view b(second_->start(), endingAt + kEndOffset + 1);
+    EXPECT_EQ(lcutil::compare(a, b), 'L' - 'M');
+    EXPECT_FALSE(lcutil::equal(a, b));
+    // Without the differing byte the views are equal, and hash alike.
+    EXPECT_EQ(lcutil::compare(a.substr(0, a.size() - 1), b.substr(0, b.size() - 1)), 0);
+    EXPECT_TRUE(lcutil::equal(a.substr(0, a.size() - 1), b.substr(0, b.size() - 1)));
+    EXPECT_EQ(lcutil::hash{}(a.substr(0, a.size() - 1)), lcutil::hash{}(b.substr(0, b.size() - 1)));
+}
+
+TEST_F(LongWalk, ViewOfExactlyOneChunkEndsBeforeAnInaccessiblePage) {
+    // View position 2^32 - 1 lies on an inaccessible page.
+    shape(kPlain, kRegionCount);
+    const std::string_view a(first_->start(), kTwo32 - 1);
+    const std::string_view b(second_->start(), kTwo32 - 1);
+    EXPECT_EQ(lcutil::compare(a, b), 0);
+    EXPECT_TRUE(lcutil::equal(a, b));
+}
+#endif
 
 }  // namespace

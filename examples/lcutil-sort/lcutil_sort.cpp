@@ -1,18 +1,28 @@
 // lcutil-sort: sorts lines with lcUtil's case-insensitive comparison.
 //
-// Reads every input in full before writing anything, so an error never
-// leaves partial output behind.
+// Reads every input in full into one buffer before writing anything, so an
+// error never leaves partial output behind. Each line is a (start, length)
+// pair into that buffer, compared as a length-counted view.
 
-#include <lcUtil.h>
+#include <lcUtil.hpp>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <limits>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -28,13 +38,16 @@ void printUsage(std::FILE* to) {
                  "ignoring the case of the ASCII letters a-z only, in the same order in every\n"
                  "locale, and writes them to standard output. Equal lines keep their input order.\n"
                  "Letters fold to upper case, so _ [ \\ ] ^ ` sort after the letters; bytes\n"
-                 "0x80-0xFF compare by value. A line that holds a zero byte is compared up to\n"
-                 "that byte and written out whole.\n"
+                 "0x80-0xFF compare by value. Lines are compared over their whole length: a\n"
+                 "zero byte is an ordinary byte that orders before every other byte, and a\n"
+                 "line that is the start of another sorts first.\n"
                  "\n"
                  "  -n COUNT  order by the first COUNT bytes only (0 to 4294967295)\n"
                  "  -h        show this help\n"
                  "\n"
-                 "Exit status: 0 on success, 2 on a bad option or an unreadable file.\n",
+                 "Exit status: 0 on success; 2 on a bad option, an unreadable file or when\n"
+                 "memory runs out (then nothing is written), and 2 on a write error, this\n"
+                 "help included.\n",
                  kProgram);
 }
 
@@ -67,42 +80,92 @@ std::optional<std::uint32_t> parseCount(std::string_view text) {
     return static_cast<std::uint32_t>(value);
 }
 
-// Appends the lines of `stream` to `lines`; returns false on a read error.
-bool readLines(std::FILE* stream, std::vector<std::string>& lines) {
-    std::string content;
-    char buffer[1U << 16U];
+#if defined(_WIN32)
+// Lines are bytes: no newline translation and no end-of-file byte.
+void useBinaryStreams() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+}
+#else
+void useBinaryStreams() {}
+#endif
+
+// Appends all of `stream` to `buffer`; returns false on a read error.
+bool readAll(std::FILE* stream, std::string& buffer) {
+    char chunk[1U << 16U];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
-        content.append(buffer, got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0) {
+        buffer.append(chunk, got);
     }
-    if (std::ferror(stream) != 0) {
-        return false;
-    }
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string::npos) {
-            end = content.size();
-        }
-        lines.emplace_back(content, start, end - start);
-        start = end + 1;
-    }
-    return true;
+    return std::ferror(stream) == 0;
 }
 
-// Reads one named input ("-" is standard input); returns an error message or "".
-std::string readInput(const std::string& name, std::vector<std::string>& lines) {
+// Appends one named input ("-" is standard input) to `buffer`, ending it
+// with a newline; returns an error message or "".
+std::string readInput(const std::string& name, std::string& buffer) {
+    const std::size_t before = buffer.size();
+    std::string error;
     if (name == "-") {
-        return readLines(stdin, lines) ? std::string() : "error reading standard input: " + describe(errno);
+        if (!readAll(stdin, buffer)) {
+            error = "error reading standard input: " + describe(errno);
+        }
+    } else {
+        std::FILE* file = std::fopen(name.c_str(), "rb");
+        if (file == nullptr) {
+            return "cannot open '" + name + "': " + describe(errno);
+        }
+        // Room for the whole file at once, where its size is known.
+        std::error_code sizeError;
+        const std::uintmax_t size = std::filesystem::file_size(name, sizeError);
+        if (!sizeError && size < buffer.max_size() - buffer.size()) {
+            buffer.reserve(buffer.size() + static_cast<std::size_t>(size) + 1U);
+        }
+        if (!readAll(file, buffer)) {
+            error = "error reading '" + name + "': " + describe(errno);
+        }
+        std::fclose(file);
     }
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) {
-        return "cannot open '" + name + "': " + describe(errno);
+    if (buffer.size() != before && buffer.back() != '\n') {
+        buffer.push_back('\n');  // a last line without a newline gets one
     }
-    const bool ok = readLines(file, lines);
-    const int readErrno = errno;
-    std::fclose(file);
-    return ok ? std::string() : "error reading '" + name + "': " + describe(readErrno);
+    return error;
+}
+
+// One line: where it starts in the buffer and how many bytes it has, without
+// its newline. Offset is std::uint32_t when the buffer is below 4 GiB.
+template <typename Offset>
+struct Line {
+    Offset start;
+    Offset length;
+};
+
+// Sorts the lines of `buffer` (every line ends with a newline) and writes
+// them; returns false on a write error.
+template <typename Offset>
+bool sortAndWrite(const std::string& buffer, std::optional<std::uint32_t> count) {
+    std::vector<Line<Offset>> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(buffer.begin(), buffer.end(), '\n')));
+    for (std::size_t start = 0; start < buffer.size();) {
+        const std::size_t end = buffer.find('\n', start);
+        lines.push_back({static_cast<Offset>(start), static_cast<Offset>(end - start)});
+        start = end + 1;
+    }
+
+    const std::string_view text = buffer;
+    const std::size_t limit = count ? std::size_t{*count} : std::string_view::npos;
+    // Lines that compare equal keep their input order, which is the order
+    // of their starts: std::sort then needs no extra buffer.
+    std::sort(lines.begin(), lines.end(), [text, limit](const Line<Offset>& a, const Line<Offset>& b) {
+        const std::string_view first(text.data() + a.start, std::min<std::size_t>(a.length, limit));
+        const std::string_view second(text.data() + b.start, std::min<std::size_t>(b.length, limit));
+        const int order = lcutil::compare(first, second);
+        return order < 0 || (order == 0 && a.start < b.start);
+    });
+
+    for (const Line<Offset>& line : lines) {
+        std::fwrite(buffer.data() + line.start, 1, std::size_t{line.length} + 1U, stdout);  // with its newline
+    }
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
 }
 
 struct Options {
@@ -149,46 +212,47 @@ Options parseArguments(int argc, char** argv) {
     return options;
 }
 
-void sortLines(std::vector<std::string>& lines, std::optional<std::uint32_t> count) {
-    if (count) {
-        const std::uint32_t n = *count;
-        std::stable_sort(lines.begin(), lines.end(), [n](const std::string& a, const std::string& b) {
-            return _VokNCompareISOLatin1(a.c_str(), b.c_str(), n) < 0;
-        });
-    } else {
-        std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-            return _VokCompareISOLatin1(a.c_str(), b.c_str()) < 0;
-        });
-    }
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
+// Reads, sorts and writes; returns the exit status. std::bad_alloc passes
+// through to main.
+int run(int argc, char** argv) {
     const Options options = parseArguments(argc, argv);
     if (options.help) {
         printUsage(stdout);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            return fail("error writing standard output: " + describe(errno));
+        }
         return 0;
     }
     if (!options.error.empty()) {
         return fail(options.error);
     }
 
-    std::vector<std::string> lines;
+    std::string buffer;
     for (const std::string& name : options.inputs) {
-        const std::string error = readInput(name, lines);
+        const std::string error = readInput(name, buffer);
         if (!error.empty()) {
             return fail(error);
         }
     }
-    sortLines(lines, options.count);
-
-    for (const std::string& line : lines) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-    }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    const bool written = buffer.size() <= std::numeric_limits<std::uint32_t>::max()
+                             ? sortAndWrite<std::uint32_t>(buffer, options.count)
+                             : sortAndWrite<std::size_t>(buffer, options.count);
+    if (!written) {
         return fail("error writing standard output: " + describe(errno));
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    useBinaryStreams();
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Nothing has been written: output starts only after the sort.
+        std::fputs(kProgram, stderr);
+        std::fputs(": out of memory\n", stderr);
+        return kExitUsage;
+    }
 }

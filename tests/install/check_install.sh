@@ -13,6 +13,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 cc=${CC:-cc}
+cxx=${CXX:-c++}
 
 die() {
     echo "FAIL: $*" >&2
@@ -32,8 +33,8 @@ pkgconfig_dir() {
     dirname "$pc"
 }
 
-# Builds the C consumer with pkg-config against the staged tree $1, as if it
-# were installed at its configured prefix, and runs it.
+# Builds the C and the C++ consumer with pkg-config against the staged tree
+# $1, as if it were installed at its configured prefix, and runs them.
 build_with_pkg_config() {
     local stage=$1 work=$2 pcdir flags version major minor patch
     pcdir=$(pkgconfig_dir "$stage")
@@ -45,6 +46,9 @@ build_with_pkg_config() {
     "$cc" -std=c99 -Wall -Werror -o "$work/consumer" "$here/consumer_c/main.c" $flags \
         -DLCUTIL_EXPECTED_MAJOR="$major" -DLCUTIL_EXPECTED_MINOR="$minor" -DLCUTIL_EXPECTED_PATCH="$patch"
     LD_LIBRARY_PATH=$(dirname "$pcdir") "$work/consumer"
+    # shellcheck disable=SC2086
+    "$cxx" -std=c++17 -Wall -Werror -o "$work/consumer_cxx" "$here/consumer_cxx/main.cpp" $flags
+    LD_LIBRARY_PATH=$(dirname "$pcdir") "$work/consumer_cxx"
 }
 
 case ${1:-} in
@@ -54,9 +58,11 @@ install)
     ;;
 find-package)
     fresh_dir "$4"
-    cmake -S "$here/consumer_c" -B "$4" -G Ninja -DCMAKE_PREFIX_PATH="$2$3" -DCMAKE_BUILD_TYPE=Release
-    cmake --build "$4"
-    "$4/consumer"
+    for consumer in consumer_c consumer_cxx; do
+        cmake -S "$here/$consumer" -B "$4/$consumer" -G Ninja -DCMAKE_PREFIX_PATH="$2$3" -DCMAKE_BUILD_TYPE=Release
+        cmake --build "$4/$consumer"
+        "$4/$consumer/consumer"
+    done
     ;;
 pkg-config)
     fresh_dir "$3"
@@ -119,7 +125,7 @@ deb)
     [[ "$runtime_files" == "$expected" ]] || die "the runtime package holds:"$'\n'"$runtime_files"
     [[ -f "$work/dev/usr/include/lcUtil.h" ]] || die "development package lacks the header"
     [[ -L "$work/dev/usr/lib/$multiarch/liblcUtil.so" ]] || die "development package lacks the link liblcUtil.so"
-    for file in usr/include/lcUtil.h \
+    for file in usr/include/lcUtil.h usr/include/lcUtil.hpp \
         "usr/lib/$multiarch/liblcUtil.so.1.0.0" \
         "usr/lib/$multiarch/pkgconfig/lcUtil.pc" \
         "usr/lib/$multiarch/cmake/lcUtil/lcUtilConfig.cmake" \
