@@ -5,6 +5,8 @@ if(LCUTIL_CLANG_FORMAT_EXE)
     file(GLOB_RECURSE lcutil_format_sources CONFIGURE_DEPENDS
         "${PROJECT_SOURCE_DIR}/include/*.h"
         "${PROJECT_SOURCE_DIR}/src/*.cpp"
+        "${PROJECT_SOURCE_DIR}/sqlite/*.cpp"
+        "${PROJECT_SOURCE_DIR}/sqlite/*.h"
         "${PROJECT_SOURCE_DIR}/tests/*.[ch]"
         "${PROJECT_SOURCE_DIR}/tests/*.cpp"
         "${PROJECT_SOURCE_DIR}/examples/*.cpp"

@@ -51,12 +51,14 @@ public:
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
+    Connection(Connection&&) = delete;
+    Connection& operator=(Connection&&) = delete;
     ~Connection() { sqlite3_close(db_); }
 
-    sqlite3* get() const { return db_; }
+    [[nodiscard]] sqlite3* get() const { return db_; }
 
     // Runs `sql` (any number of statements); returns "" or SQLite's message.
-    std::string run(const std::string& sql) const {
+    [[nodiscard]] std::string run(const std::string& sql) const {
         char* error = nullptr;
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) {
             return "";
@@ -67,7 +69,7 @@ public:
     }
 
     // Prepares one statement; throws with SQLite's message when it cannot.
-    sqlite3_stmt* prepare(const std::string& sql) const {
+    [[nodiscard]] sqlite3_stmt* prepare(const std::string& sql) const {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
             throw std::runtime_error(sqlite3_errmsg(db_));
@@ -76,7 +78,7 @@ public:
     }
 
     // One column of every row, as the bytes SQLite holds.
-    std::vector<std::string> column(const std::string& sql, int index = 0) const {
+    [[nodiscard]] std::vector<std::string> column(const std::string& sql, int index = 0) const {
         sqlite3_stmt* statement = prepare(sql);
         std::vector<std::string> values;
         int rc = SQLITE_OK;
@@ -100,9 +102,11 @@ private:
 struct Outcome {
     std::optional<std::int64_t> value;
     std::string error;
-
-    bool operator==(const Outcome& other) const { return value == other.value && error == other.error; }
 };
+
+inline bool operator==(const Outcome& left, const Outcome& right) {
+    return left.value == right.value && left.error == right.error;
+}
 
 inline std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
     if (!outcome.error.empty()) {

@@ -6,13 +6,16 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+// Defined, without a value, when AddressSanitizer is on (clang reports it
+// through __has_feature, gcc through __SANITIZE_ADDRESS__); it selects code
+// and an include, so it stays a preprocessor flag.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define LCUTIL_TEST_ASAN 1
+#define LCUTIL_TEST_ASAN
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
-#define LCUTIL_TEST_ASAN 1
+#if defined(__SANITIZE_ADDRESS__) && !defined(LCUTIL_TEST_ASAN)
+#define LCUTIL_TEST_ASAN
 #endif
 #if defined(LCUTIL_TEST_ASAN)
 #include <sanitizer/asan_interface.h>
