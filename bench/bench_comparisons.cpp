@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Google Benchmark suite: lcUtil against its peers on generated inputs.
 // Names are "<input>/<candidate>/<length>"; bench/report takes its list of
 // cases from --benchmark_list_tests. Inputs "count-<pattern>" run the

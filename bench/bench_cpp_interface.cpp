@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Google Benchmark: the C++ interface of lcUtil.hpp against what it wraps
 // or replaces, in one run.
 //   compare/<input>/1024: lcutil::compare on two std::string against

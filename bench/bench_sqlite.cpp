@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Google Benchmark: SELECT x FROM t ORDER BY x COLLATE <collation> over the
 // same generated file paths, with lcUtil's LCUTIL (linked in, and loaded as
 // the extension), SQLite's NOCASE, and BINARY for scale. Names are

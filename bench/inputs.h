@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Benchmark inputs, generated in code with a fixed seed.
 #ifndef LCUTIL_BENCH_INPUTS_H
 #define LCUTIL_BENCH_INPUTS_H

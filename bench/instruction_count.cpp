@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calls one entry point repeatedly on one generated pair, for counting the
 // instructions it executes under callgrind (see bench/report).
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Build settings for lcUtil's own targets. They are applied with PRIVATE
 # scope, one target at a time, so nothing here reaches a consumer's build.
 

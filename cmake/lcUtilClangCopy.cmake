@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # lcutil_clang_copy(<variable>): the library module compiled by clang++ with
 # the Release flags and the module's own (src/CMakeLists.txt), its entry points renamed from _Vok* to lcutilClang_Vok*.
 # Sets <variable> to the object file, a source for targets of the calling

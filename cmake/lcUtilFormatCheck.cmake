@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `format-check` fails when any C or C++ source differs from .clang-format.
 
 find_program(LCUTIL_CLANG_FORMAT_EXE NAMES clang-format clang-format-14)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # CTest's memory check step: `ctest -T memcheck` runs each test under
 # valgrind's memcheck, and the `memcheck` target does the same for every test
 # but the long walks (4 GiB each, hours under valgrind) and the tests that

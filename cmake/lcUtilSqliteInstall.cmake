@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules of the SQLite part (sqlite/). The extension goes to the
 # "Sqlite" component, into the folder sqlite3 of the library folder (on
 # Debian the multiarch one): a module without SONAME, out of the dynamic

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // How the fuzz target turns one input into a count and two strings, laid out
 // so that every deciding position and every count is cheap to reach.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: both comparisons against the suite's model of the result
 // rule, with every string ending right before an inaccessible page, so that a
 // read past the deciding position (or of the byte at position `count`)

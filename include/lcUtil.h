@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * lcUtil: locale-independent, ASCII case-insensitive comparison of
  * zero-terminated byte strings.

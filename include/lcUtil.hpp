@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lcUtil for C++17: lcUtil's order, equality and a hash on length-counted
 // std::string_view, and transparent function objects for the standard
 // containers.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * lcUtil inside SQLite: the collation LCUTIL and the SQL function
  * lcutil_compare, for applications that link this part in rather than load

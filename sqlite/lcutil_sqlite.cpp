@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The collation LCUTIL and the SQL function lcutil_compare, and their
 // registration on a connection.
 

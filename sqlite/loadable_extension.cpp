@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry point of the loadable extension lcutil_sqlite. SQLite derives
 // its name from the file name lcutil_sqlite.so, so `.load lcutil_sqlite` and
 // sqlite3_load_extension(db, "lcutil_sqlite", NULL, &error) find it.

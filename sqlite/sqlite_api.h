@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // The SQLite API for lcutil_sqlite.cpp: called directly when the part is
 // linked into an application, through the routines SQLite hands to the entry
 // point when it is built as the loadable extension (LCUTIL_SQLITE_LOADABLE).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two comparisons walk both strings in one forward pass, one byte of each
 // per position, and stop at the deciding position. Nothing here calls out,
 // keeps state or consults a table: folding is a range test on the byte value.

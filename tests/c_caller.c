@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C program that calls both comparisons through the public header. */
 #include <lcUtil.h>
 

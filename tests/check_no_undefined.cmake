@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when an object file refers to any symbol it does not define: the
 # module must call nothing, not even the compiler's runtime.
 # usage: cmake -DNM=<nm> -DOBJECTS=<file;...> -P check_no_undefined.cmake

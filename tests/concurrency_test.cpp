@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many threads comparing shared and private strings at once. The results
 // must stay exact; under ThreadSanitizer (the tsan preset) any write the
 // library made to shared memory would be reported as a race.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lcUtil.hpp: compare, equal and hash on views, against models of the rule.
 // Terminated strings give the C function's exact values; views are
 // length-counted, hold zero bytes as ordinary bytes and are never read past

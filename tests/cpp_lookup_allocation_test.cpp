@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lookups with lcUtil's transparent function objects copy no key: this
 // binary replaces the global operator new and counts its calls around each
 // lookup. Built twice: in C++17 (ordered containers) and in C++20, where

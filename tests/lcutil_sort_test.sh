@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drives the lcutil-sort example: ordering, -n, standard input, zero bytes
 # against sort(1), errors, running out of memory.
 # usage: lcutil_sort_test.sh PATH-TO-lcutil-sort DATA-FOLDER

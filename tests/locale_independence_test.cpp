@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Results stay the same under a locale whose case rules differ from ASCII:
 // Turkish in ISO-8859-9, where toupper('i') is the dotted capital I (0xDD)
 // and tolower('I') the dotless small i (0xFD). The locale is generated into a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Walks longer than 2^32 positions. Each string is one small shared-memory
 // block mapped thousands of times in a row, so that 4 GiB of string costs a
 // few MiB of memory; the mapping after the block run holds the ending.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both comparisons agree with the reference model on every pair of one-byte
 // strings and on every short string built from the bytes that border the
 // folding range.

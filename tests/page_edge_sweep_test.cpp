@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Page-edge and alignment sweep. For every deciding position up to 64 and
 // every gap of 0 to 64 bytes between each string's last readable byte and an
 // inaccessible page, the two strings placed independently, both forms give

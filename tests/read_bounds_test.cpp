@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Neither comparison reads a byte past the deciding position, nor the byte at
 // position `count`. Each string is placed so that the byte after its last
 // readable one lies on an inaccessible page: a read too far crashes the test.

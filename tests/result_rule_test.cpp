@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exact result values of both comparisons, from tables of cases.
 
 #include <lcUtil.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes tests/data/collation_lines.txt: real-looking file paths and names
 for the SQLite collation tests, the same bytes on every run.
 

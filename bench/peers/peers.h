@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Comparison functions that lcUtil is measured against. Each lives in a
 // translation unit of its own, so every call is a real call.
 #ifndef LCUTIL_BENCH_PEERS_H

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared part of the Debian cross toolchains. The including file sets
 # LCUTIL_CROSS_TRIPLE (the GNU triple of Debian's g++-<triple> package),
 # CMAKE_SYSTEM_PROCESSOR and LCUTIL_CROSS_QEMU (the qemu-user program that

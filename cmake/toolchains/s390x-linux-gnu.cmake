@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for s390x-linux-gnu (big-endian, 64-bit) with Debian's g++-s390x-linux-gnu;
 # tests run under qemu-s390x from Debian's qemu-user.
 set(LCUTIL_CROSS_TRIPLE s390x-linux-gnu)

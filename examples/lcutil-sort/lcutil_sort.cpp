@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lcutil-sort: sorts lines with lcUtil's case-insensitive comparison.
 //
 // Reads every input in full into one buffer before writing anything, so an

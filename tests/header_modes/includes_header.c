@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Compiled once per C standard with strict warnings: the header must stay clean. */
 #include <lcUtil.h>
 

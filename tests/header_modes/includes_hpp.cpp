@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compiled in C++17 and C++20 with strict warnings: lcUtil.hpp must stay
 // clean, every inline function instantiated.
 #include <lcUtil.hpp>

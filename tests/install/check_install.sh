@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks lcUtil as its users get it: installed into a prefix, found by CMake
 # or pkg-config, built from source with add_subdirectory, its exported
 # symbols, and its Debian packages unpacked.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails on any groff warning in the manual pages.
 # usage: cmake -DGROFF=<groff> -DPAGES=<page;...> -P check_man_page.cmake
 foreach(page IN LISTS PAGES)

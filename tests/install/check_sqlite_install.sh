@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the SQLite part as its users get it: the extension's exports, the
 # staged installation (the sqlite3 shell loading the extension; C programs
 # built with find_package(lcUtil COMPONENTS sqlite) and with pkg-config), and

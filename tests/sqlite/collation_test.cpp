@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The collation LCUTIL inside the real SQLite library: ORDER BY, an index
 // through many changes, UNIQUE, values that lie next to each other in a
 // record, and values that end right before an unreadable page. Each test

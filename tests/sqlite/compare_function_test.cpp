@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SQL function lcutil_compare inside the real SQLite library: the exact
 // values of both C functions, BLOBs and zero bytes, NULLs, errors, and the
 // flags that let it into indexes and untrusted schemas.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // An in-memory SQLite connection for the tests, with lcUtil's part either
 // linked in (lcutil_sqlite_register) or loaded as the extension, and a few
 // ways to run SQL on it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drives the sqlite3 shell with the extension loaded by `.load`: ORDER BY
 # ... COLLATE LCUTIL, through the sorter and through an index, gives byte for
 # byte what lcutil-sort gives on a data file; the index stays consistent; the

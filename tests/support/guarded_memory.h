@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Memory that ends at an inaccessible page, so that any read past the last
 // byte placed there crashes the test at once.
 #ifndef LCUTIL_TESTS_GUARDED_MEMORY_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // An independent statement of lcUtil's result rule, used as the oracle in the
 // tests. It is written for clarity, not speed.
 #ifndef LCUTIL_TESTS_REFERENCE_MODEL_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A C++ consumer of an installed lcUtil through lcUtil.hpp: exits 0 when
 // the comparison, the map lookup and the unordered lookup are right.
 #include <lcUtil.hpp>

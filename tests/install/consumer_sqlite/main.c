@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A C consumer of an installed lcUtil::sqlite: registers the collation on a
  * connection and exits 0 when an ORDER BY and lcutil_compare are right. */
 #include <lcUtil_sqlite.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A C++ consumer that builds lcUtil from source with add_subdirectory.
 #include <lcUtil.h>
 
