@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Drives the lcutil-sort example: ordering, -n, standard input, errors.
-# usage: lcutil_sort_test.sh PATH-TO-lcutil-sort DATA-FOLDER
+# usage: lcutil_sort_test.sh PATH-TO-lcutil-sort DATA-FOLDER [EMULATOR...]
+# A cross-built program runs under EMULATOR (qemu-user, wine).
 set -uo pipefail
 
-tool=$1
 data=$2
+tool=("${@:3}" "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -18,7 +19,7 @@ fail() {
 expect_output() {
     local name=$1 expected=$2
     shift 2
-    if ! "$tool" "$@" >"$work/out" 2>"$work/err"; then
+    if ! "${tool[@]}" "$@" >"$work/out" 2>"$work/err"; then
         fail "$name: exit status $? ($(cat "$work/err"))"
     elif ! cmp -s "$work/out" "$expected"; then
         fail "$name: unexpected output"
@@ -26,15 +27,15 @@ expect_output() {
     fi
 }
 
-# expect_error NAME PATTERN ARGS...: exit 2, no output, PATTERN on stderr.
+# expect_error NAME PATTERN ARGS...: exit 2, no output, PATTERN (extended regex) on stderr.
 expect_error() {
     local name=$1 pattern=$2 status
     shift 2
-    "$tool" "$@" >"$work/out" 2>"$work/err" </dev/null
+    "${tool[@]}" "$@" >"$work/out" 2>"$work/err" </dev/null
     status=$?
     [[ $status -eq 2 ]] || fail "$name: exit status $status, expected 2"
     [[ -s "$work/out" ]] && fail "$name: wrote output on error"
-    grep -q -- "$pattern" "$work/err" || fail "$name: stderr lacks '$pattern': $(cat "$work/err")"
+    grep -Eq -- "$pattern" "$work/err" || fail "$name: stderr lacks '$pattern': $(cat "$work/err")"
 }
 
 # Whole lines: letters fold up, so '_' and '[' follow the letters; equal lines
@@ -56,20 +57,22 @@ printf 'A\na\nb\nC\n' >"$work/expected"
 expect_output "two files" "$work/expected" "$work/one" "$work/two"
 
 # A zero byte ends the compared part of a line; the whole line is written.
-printf 'ab\0zz\nAB\0aa\naa\n' >"$work/nul"
+# (Not named "nul": that is a device on Windows.)
+printf 'ab\0zz\nAB\0aa\naa\n' >"$work/zero-byte"
 printf 'aa\nab\0zz\nAB\0aa\n' >"$work/expected"
-expect_output "zero byte" "$work/expected" "$work/nul"
+expect_output "zero byte" "$work/expected" "$work/zero-byte"
 
 # Empty input gives empty output.
 : >"$work/empty"
 expect_output "empty input" "$work/empty" "$work/empty"
 
-"$tool" -h >"$work/out" 2>&1 || fail "-h: non-zero exit"
+"${tool[@]}" -h >"$work/out" 2>&1 || fail "-h: non-zero exit"
 grep -q "usage: lcutil-sort" "$work/out" || fail "-h: no usage line"
 grep -q "zero byte" "$work/out" || fail "-h: does not explain zero bytes"
 
 expect_error "missing file" "$work/missing" "$data/sort_input.txt" "$work/missing"
-expect_error "directory" "error reading '$work'" "$work"
+# Linux opens a folder and fails to read it; Windows fails to open it.
+expect_error "directory" "(error reading|cannot open) '$work'" "$work"
 expect_error "unknown option" "unknown option '-x'" -x "$data/sort_input.txt"
 expect_error "-n without COUNT" "needs a COUNT" -n
 for bad in -1 4294967296 99999999999999999999 abc 1x "" " 1" +1; do
@@ -78,7 +81,7 @@ done
 
 # A write error is reported, not hidden.
 if [[ -w /dev/full ]]; then
-    "$tool" "$data/sort_input.txt" >/dev/full 2>"$work/err"
+    "${tool[@]}" "$data/sort_input.txt" >/dev/full 2>"$work/err"
     [[ $? -eq 2 ]] || fail "write error: exit status not 2"
     grep -q "error writing" "$work/err" || fail "write error: no message"
 fi

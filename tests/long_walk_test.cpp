@@ -1,23 +1,30 @@
 // Walks longer than 2^32 positions. Each string is one small shared-memory
 // block mapped thousands of times in a row, so that 4 GiB of string costs a
 // few MiB of memory; the mapping after the block run holds the ending.
-// Needs a 64-bit address space; the tests say so when they are skipped.
+// Needs a 64-bit POSIX system (mmap over a shared-memory or temporary file);
+// elsewhere the tests say why they are skipped.
 
 #include <lcUtil.h>
+
+#if UINTPTR_MAX > 0xFFFFFFFFU && !defined(_WIN32)
+#define LCUTIL_LONG_WALK 1
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
 
-#if UINTPTR_MAX > 0xFFFFFFFFU
-constexpr bool kWideAddresses = true;
+#if defined(LCUTIL_LONG_WALK)
+constexpr const char* kUnsupported = nullptr;
 
 constexpr std::uint64_t kTwo32 = std::uint64_t{1} << 32U;
 constexpr std::size_t kBlock = std::size_t{1} << 20U;  // 1 MiB, a multiple of every page size
@@ -33,6 +40,28 @@ enum Region : std::size_t {
 };
 constexpr std::size_t kEndOffset = 100;
 
+// Reservations of address space that is never written need no swap.
+#if defined(MAP_NORESERVE)
+constexpr int kNoReserve = MAP_NORESERVE;
+#else
+constexpr int kNoReserve = 0;  // FreeBSD: lazily backed anyway
+#endif
+
+// An unnamed file to map: memfd_create on Linux, elsewhere a temporary file
+// removed at once. Returns -1 on failure.
+int anonymousFile() {
+#if defined(__linux__)
+    return memfd_create("lcutil-long-walk", 0);
+#else
+    std::string pattern = (std::filesystem::temp_directory_path() / "lcutil-long-walk-XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
+    if (fd >= 0) {
+        unlink(pattern.c_str());
+    }
+    return fd;
+#endif
+}
+
 // One string of 2^32 + 1 MiB positions: 4096 mapped copies of a block, then
 // an ending (or nothing: then the position after the blocks is inaccessible).
 // Positions start one byte into the first block, so position 2^32 - 1 is the
@@ -44,7 +73,7 @@ public:
     LongString(LongString&&) = delete;
     LongString& operator=(LongString&&) = delete;
 
-    explicit LongString(bool upperCase) : fd_(memfd_create("lcutil-long-walk", 0)) {
+    explicit LongString(bool upperCase) : fd_(anonymousFile()) {
         if (fd_ < 0 || ftruncate(fd_, static_cast<off_t>(kRegionCount * kBlock)) != 0) {
             return;
         }
@@ -67,7 +96,7 @@ public:
 
         // Address space for the blocks, the ending and a guard page after it.
         span_ = kTwo32 + kBlock + static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        void* space = mmap(nullptr, span_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        void* space = mmap(nullptr, span_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | kNoReserve, -1, 0);
         if (space == MAP_FAILED) {
             span_ = 0;
             return;
@@ -119,9 +148,14 @@ private:
 };
 
 #else
-constexpr bool kWideAddresses = false;
+#if defined(_WIN32)
+constexpr const char* kUnsupported =
+    "the walk maps one block thousands of times in a row with mmap; not ported to Windows";
+#else
+constexpr const char* kUnsupported = "a walk past 2^32 positions needs a 64-bit address space";
+#endif
 
-// On a 32-bit target there is no room for such a string; the tests skip.
+// Without the mappings there is no such string; the tests skip.
 enum Region : int { kPlain, kPlainLastDiffers, kEndTerminated, kEndDiffers, kEndFirstDiffers, kRegionCount };
 struct LongString {
     explicit LongString(bool /*upperCase*/) {}
@@ -134,7 +168,7 @@ struct LongString {
 class LongWalk : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!kWideAddresses) {
+        if (kUnsupported != nullptr) {
             return;
         }
         first_ = new LongString(false);
@@ -146,11 +180,11 @@ protected:
         first_ = second_ = nullptr;
     }
     void SetUp() override {
-        if (!kWideAddresses) {
-            GTEST_SKIP() << "a walk past 2^32 positions needs a 64-bit address space";
+        if (kUnsupported != nullptr) {
+            GTEST_SKIP() << kUnsupported;
         }
         if (!first_->ready() || !second_->ready()) {
-            GTEST_SKIP() << "could not map 2 x 4 GiB of address space (memfd_create/mmap refused)";
+            GTEST_SKIP() << "could not map 2 x 4 GiB of address space (file creation or mmap refused)";
         }
     }
     static void shape(Region lastBlock, Region ending) {

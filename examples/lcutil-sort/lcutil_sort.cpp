@@ -5,6 +5,11 @@
 
 #include <lcUtil.h>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -164,7 +169,21 @@ void sortLines(std::vector<std::string>& lines, std::optional<std::uint32_t> cou
 
 }  // namespace
 
+namespace {
+
+// Bytes in and out unchanged on every system: Windows would otherwise turn
+// "\n" into "\r\n" on output and drop "\r" on input.
+void useBinaryStandardStreams() {
+#if defined(_WIN32)
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    useBinaryStandardStreams();
     const Options options = parseArguments(argc, argv);
     if (options.help) {
         printUsage(stdout);

@@ -3,8 +3,15 @@
 #ifndef LCUTIL_TESTS_GUARDED_MEMORY_H
 #define LCUTIL_TESTS_GUARDED_MEMORY_H
 
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -25,9 +32,23 @@
 
 namespace lcutil_test {
 
+// Two pages, the second one inaccessible: mmap and mprotect on POSIX systems,
+// VirtualAlloc and VirtualProtect on Windows.
 class GuardedMemory {
 public:
-    GuardedMemory() : pageSize_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+    GuardedMemory() : pageSize_(systemPageSize()) {
+#if defined(_WIN32)
+        void* map = VirtualAlloc(nullptr, 2 * pageSize_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        if (map == nullptr) {
+            throw std::runtime_error("VirtualAlloc failed");
+        }
+        base_ = static_cast<char*>(map);
+        DWORD previous = 0;
+        if (VirtualProtect(guard(), pageSize_, PAGE_NOACCESS, &previous) == 0) {
+            VirtualFree(base_, 0, MEM_RELEASE);
+            throw std::runtime_error("VirtualProtect failed");
+        }
+#else
         void* map = mmap(nullptr, 2 * pageSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (map == MAP_FAILED) {
             throw std::runtime_error("mmap failed");
@@ -37,6 +58,7 @@ public:
             munmap(base_, 2 * pageSize_);
             throw std::runtime_error("mprotect failed");
         }
+#endif
     }
     GuardedMemory(const GuardedMemory&) = delete;
     GuardedMemory& operator=(const GuardedMemory&) = delete;
@@ -44,7 +66,11 @@ public:
 #if defined(LCUTIL_TEST_ASAN)
         ASAN_UNPOISON_MEMORY_REGION(base_, pageSize_);
 #endif
+#if defined(_WIN32)
+        VirtualFree(base_, 0, MEM_RELEASE);
+#else
         munmap(base_, 2 * pageSize_);
+#endif
     }
 
     // Copies `bytes` so that its last byte is the last accessible one, and
@@ -79,6 +105,16 @@ public:
     }
 
 private:
+    static std::size_t systemPageSize() {
+#if defined(_WIN32)
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        return info.dwPageSize;
+#else
+        return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+#endif
+    }
+
     std::size_t pageSize_;
     char* base_ = nullptr;
 };
