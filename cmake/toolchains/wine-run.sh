@@ -2,6 +2,7 @@
 # Runs a Windows program under wine, quietly and without wine's debugger (a
 # crash is a failure), in the wine prefix given.
 # usage: wine-run.sh WINE-PREFIX PROGRAM [ARGUMENT...]
+#        wine-run.sh WINE-PREFIX          (only makes the prefix and server ready)
 #
 # One wine server serves every program run this way, and stays up for a
 # minute after the last one ends: a program started while a server shuts
@@ -21,4 +22,6 @@ shift
         wine wineboot </dev/null >/dev/null 2>&1 9>&-
     fi
 ) 9>"$WINEPREFIX.lock"
-exec wine "$@"
+if [ $# -gt 0 ]; then
+    exec wine "$@"
+fi

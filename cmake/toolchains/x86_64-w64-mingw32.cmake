@@ -20,3 +20,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh" "${CMAKE_BINARY_DIR}/wine-prefix")
+# Makes the wine prefix once, before the build runs test programs (a new
+# prefix takes longer than GoogleTest's discovery may).
+set(LCUTIL_EMULATOR_SETUP ${CMAKE_CROSSCOMPILING_EMULATOR})
