@@ -113,7 +113,9 @@ protected:
 #endif
     }
 
-    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+    void TearDown() override {
+        std::setlocale(LC_ALL, "C");
+    }
 
     // What this locale changes: the letters above 0x7F fold.
     static void expectTurkishFolding() {

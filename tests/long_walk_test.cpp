@@ -7,7 +7,7 @@
 #include <lcUtil.h>
 
 #if UINTPTR_MAX > 0xFFFFFFFFU && !defined(_WIN32)
-#define LCUTIL_LONG_WALK 1
+#define LCUTIL_LONG_WALK 1  // NOLINT(cppcoreguidelines-macro-usage): chooses code with #if
 #include <sys/mman.h>
 #include <unistd.h>
 #endif

@@ -41,7 +41,7 @@ build_with_pkg_config() {
     echo "pkg-config --cflags --libs lcUtil: $flags"
     # shellcheck disable=SC2086 # the flags are meant to split into words
     "$cc" -std=c99 -Wall -Werror -o "$work/consumer" "$here/consumer_c/main.c" $flags
-    LD_LIBRARY_PATH=$(dirname "$pcdir") "$work/consumer"
+    LD_LIBRARY_PATH=$(dirname "$pcdir") DYLD_LIBRARY_PATH=$(dirname "$pcdir") "$work/consumer"
 }
 
 case ${1:-} in
@@ -122,6 +122,14 @@ deb)
     MANWIDTH=80 man -l "$work/root/usr/share/man/man3/_VokCompareISOLatin1.3" | grep -q 'deciding position' ||
         die "the installed manual page does not render"
     echo "deb: $(basename "${runtime[0]}") and $(basename "${dev[0]}") are complete"
+    ;;
+dylib-exports)
+    # check_install.sh dylib-exports LIBRARY-FILE (macOS)
+    symbols=$(nm -gUj "$2")
+    exported=$(sort <<<"$symbols")
+    expected=$'__VokCompareISOLatin1\n__VokNCompareISOLatin1'
+    [[ "$exported" == "$expected" ]] || die "exported symbols are:"$'\n'"$exported"
+    echo "exports: the two entry points"
     ;;
 dll-exports)
     # check_install.sh dll-exports DLL IMPORT-LIBRARY OBJDUMP NM
