@@ -107,7 +107,7 @@ public:
 private:
     static std::size_t systemPageSize() {
 #if defined(_WIN32)
-        SYSTEM_INFO info;
+        SYSTEM_INFO info{};
         GetSystemInfo(&info);
         return info.dwPageSize;
 #else
