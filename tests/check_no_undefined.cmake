@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Fails when an object file refers to any symbol it does not define: the
 # module must call nothing, not even the compiler's runtime.
+# Entries without a name are not references: on SPARC they declare the
+# application registers (%g2, %g3) the code uses.
 # usage: cmake -DNM=<nm> -DOBJECTS=<file;...> -P check_no_undefined.cmake
 foreach(object IN LISTS OBJECTS)
     execute_process(COMMAND "${NM}" -u "${object}"
@@ -8,8 +10,11 @@ foreach(object IN LISTS OBJECTS)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "${NM} failed on ${object}")
     endif()
-    if(NOT undefined STREQUAL "")
-        message(FATAL_ERROR "${object} refers to undefined symbols:\n${undefined}")
+    string(REGEX MATCHALL "[^\n]+" entries "${undefined}")
+    list(FILTER entries EXCLUDE REGEX "^[ \t]*[A-Za-z][ \t]*$")
+    if(entries)
+        list(JOIN entries "\n" named)
+        message(FATAL_ERROR "${object} refers to undefined symbols:\n${named}")
     endif()
     message(STATUS "${object}: no undefined symbols")
 endforeach()

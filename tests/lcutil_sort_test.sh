@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: MIT
 # Drives the lcutil-sort example: ordering, -n, standard input, zero bytes
 # against sort(1), errors, running out of memory.
-# usage: lcutil_sort_test.sh PATH-TO-lcutil-sort DATA-FOLDER
+# usage: lcutil_sort_test.sh PATH-TO-lcutil-sort DATA-FOLDER [EMULATOR...]
+# A cross-built program runs under EMULATOR (qemu-user, wine).
 set -uo pipefail
 
-tool=$1
 data=$2
+tool=("${@:3}" "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -20,7 +21,7 @@ fail() {
 expect_output() {
     local name=$1 expected=$2 status
     shift 2
-    "$tool" "$@" >"$work/out" 2>"$work/err"
+    "${tool[@]}" "$@" >"$work/out" 2>"$work/err"
     status=$?
     if [[ $status -ne 0 ]]; then
         fail "$name: exit status $status ($(cat "$work/err"))"
@@ -30,15 +31,15 @@ expect_output() {
     fi
 }
 
-# expect_error NAME PATTERN ARGS...: exit 2, no output, PATTERN on stderr.
+# expect_error NAME PATTERN ARGS...: exit 2, no output, PATTERN (extended regex) on stderr.
 expect_error() {
     local name=$1 pattern=$2 status
     shift 2
-    "$tool" "$@" >"$work/out" 2>"$work/err" </dev/null
+    "${tool[@]}" "$@" >"$work/out" 2>"$work/err" </dev/null
     status=$?
     [[ $status -eq 2 ]] || fail "$name: exit status $status, expected 2"
     [[ -s "$work/out" ]] && fail "$name: wrote output on error"
-    grep -q -- "$pattern" "$work/err" || fail "$name: stderr lacks '$pattern': $(cat "$work/err")"
+    grep -Eq -- "$pattern" "$work/err" || fail "$name: stderr lacks '$pattern': $(cat "$work/err")"
 }
 
 # Whole lines: letters fold up, so '_' and '[' follow the letters; equal lines
@@ -60,10 +61,11 @@ printf 'A\na\nb\nC\n' >"$work/expected"
 expect_output "two files" "$work/expected" "$work/one" "$work/two"
 
 # A zero byte is an ordinary byte, below every other: lines are compared
-# over their whole length, a line that starts another first.
-printf 'ab\0zz\nAB\0aa\naa\nab\0\nab\n' >"$work/nul"
+# over their whole length, a line that starts another first. (The file is
+# not named "nul": that is a device on Windows.)
+printf 'ab\0zz\nAB\0aa\naa\nab\0\nab\n' >"$work/zero-byte"
 printf 'aa\nab\nab\0\nAB\0aa\nab\0zz\n' >"$work/expected"
-expect_output "zero byte" "$work/expected" "$work/nul"
+expect_output "zero byte" "$work/expected" "$work/zero-byte"
 
 # The same order as `LC_ALL=C sort -f -s`: in the C locale sort -f folds a-z
 # to upper case only, so _ [ ` sort after the letters there too; it compares
@@ -89,13 +91,14 @@ fi
 : >"$work/empty"
 expect_output "empty input" "$work/empty" "$work/empty"
 
-"$tool" -h >"$work/out" 2>&1 || fail "-h: non-zero exit"
+"${tool[@]}" -h >"$work/out" 2>&1 || fail "-h: non-zero exit"
 grep -q "usage: lcutil-sort" "$work/out" || fail "-h: no usage line"
 grep -q "zero byte" "$work/out" || fail "-h: does not explain zero bytes"
 grep -q "write error" "$work/out" || fail "-h: does not give the status of a write error"
 
 expect_error "missing file" "$work/missing" "$data/sort_input.txt" "$work/missing"
-expect_error "directory" "error reading '$work'" "$work"
+# Linux opens a folder and fails to read it; Windows fails to open it.
+expect_error "directory" "(error reading|cannot open) '$work'" "$work"
 expect_error "unknown option" "unknown option '-x'" -x "$data/sort_input.txt"
 expect_error "-n without COUNT" "needs a COUNT" -n
 for bad in -1 4294967296 99999999999999999999 abc 1x "" " 1" +1; do
@@ -104,10 +107,10 @@ done
 
 # A write error is reported, not hidden, for the help too.
 if [[ -w /dev/full ]]; then
-    "$tool" "$data/sort_input.txt" >/dev/full 2>"$work/err"
+    "${tool[@]}" "$data/sort_input.txt" >/dev/full 2>"$work/err"
     [[ $? -eq 2 ]] || fail "write error: exit status not 2"
     grep -q "error writing" "$work/err" || fail "write error: no message"
-    "$tool" -h >/dev/full 2>"$work/err"
+    "${tool[@]}" -h >/dev/full 2>"$work/err"
     status=$?
     [[ $status -eq 2 ]] || fail "-h write error: exit status $status, expected 2"
     grep -q "error writing" "$work/err" || fail "-h write error: no message"
@@ -120,10 +123,10 @@ fi
 # std::bad_alloc would abort. A sanitizer build cannot start under such a
 # limit at all, which the first run finds out.
 limit_kib=65536
-if (ulimit -v "$limit_kib" && "$tool" -h) >/dev/null 2>&1; then
+if (ulimit -v "$limit_kib" && "${tool[@]}" -h) >/dev/null 2>&1; then
     truncate -s 16000000 "$work/zeros"
     tr '\0' '\n' <"$work/zeros" >"$work/newlines"
-    (ulimit -v "$limit_kib" && exec "$tool" "$work/newlines") >"$work/out" 2>"$work/err"
+    (ulimit -v "$limit_kib" && exec "${tool[@]}" "$work/newlines") >"$work/out" 2>"$work/err"
     status=$?
     [[ $status -eq 2 ]] || fail "out of memory: exit status $status, expected 2 ($(cat "$work/err"))"
     [[ -s "$work/out" ]] && fail "out of memory: wrote output"

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Results stay the same under a locale whose case rules differ from ASCII:
-// Turkish in ISO-8859-9, where toupper('i') is the dotted capital I (0xDD)
-// and tolower('I') the dotless small i (0xFD). The locale is generated into a
-// temporary folder with localedef and reached through LOCPATH.
+// Results stay the same under a Turkish locale, whose case rules differ
+// from ASCII:
+// - glibc: tr_TR in ISO-8859-9, where toupper('i') is the dotted capital I
+//   (0xDD) and tolower('I') the dotless small i (0xFD). The locale is
+//   generated into a temporary folder with localedef and reached through
+//   LOCPATH.
+// - Windows: Turkish_Turkey.1254, built in. There i and I stay ASCII, but
+//   the letters 0xC0-0xFE fold (0xC7 and 0xE7 are C and c with cedilla).
+// - other systems: an installed tr_TR ISO-8859-9 locale, or a skip.
 
 #include "support/reference_model.h"
 
@@ -24,7 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(_WIN32)
+constexpr const char* kLocaleName = "Turkish_Turkey.1254";
+#elif defined(__GLIBC__)
 constexpr const char* kLocaleName = "tr_TR.ISO-8859-9";
+#endif
 
 // All 256 x 256 results of both forms on one-byte strings.
 std::vector<std::int32_t> allOneBytePairResults() {
@@ -41,6 +50,7 @@ std::vector<std::int32_t> allOneBytePairResults() {
     return results;
 }
 
+#if defined(__GLIBC__)
 bool bigEndian() {
     const std::uint16_t probe = 1;
     unsigned char first = 0;
@@ -83,16 +93,51 @@ protected:
         }
     }
 
+    // What this locale changes: i and I fold to the Turkish letters.
+    static void expectTurkishFolding() {
+        ASSERT_EQ(std::toupper('i'), 0xDD);
+        ASSERT_EQ(std::tolower('I'), 0xFD);
+        ASSERT_EQ(std::tolower(0xC7), 0xE7);
+    }
+
 private:
     fs::path folder_;
 };
+#else
+class TurkishLocale : public testing::Test {
+protected:
+    void SetUp() override {
+#if defined(_WIN32)
+        ASSERT_NE(std::setlocale(LC_ALL, kLocaleName), nullptr) << "Windows lacks " << kLocaleName;
+#else
+        for (const char* name : {"tr_TR.ISO8859-9", "tr_TR.ISO-8859-9", "tr_TR.iso88599"}) {
+            if (std::setlocale(LC_ALL, name) != nullptr) {
+                return;
+            }
+        }
+        GTEST_SKIP() << "no tr_TR ISO-8859-9 locale installed";
+#endif
+    }
+
+    void TearDown() override {
+        std::setlocale(LC_ALL, "C");
+    }
+
+    // What this locale changes: the letters above 0x7F fold.
+    static void expectTurkishFolding() {
+        ASSERT_EQ(std::tolower(0xC7), 0xE7);
+        ASSERT_EQ(std::toupper(0xE7), 0xC7);
+    }
+};
+#endif
 
 TEST_F(TurkishLocale, ResultsMatchThoseInTheCLocale) {
     // The locale really does fold differently. (Checked through <cctype>: the
     // sanitizers replace strcasecmp with an ASCII-only version.)
-    ASSERT_EQ(std::toupper('i'), 0xDD);
-    ASSERT_EQ(std::tolower('I'), 0xFD);
-    ASSERT_EQ(std::tolower(0xC7), 0xE7);
+    expectTurkishFolding();
+    if (HasFatalFailure()) {
+        return;
+    }
 
     EXPECT_EQ(_VokCompareISOLatin1("i", "I"), 0);
     EXPECT_EQ(_VokCompareISOLatin1("\xDD", "i"), 0xDD - 'I');

@@ -46,10 +46,10 @@ build_with_pkg_config() {
     # shellcheck disable=SC2086 # the flags are meant to split into words
     "$cc" -std=c99 -Wall -Werror -o "$work/consumer" "$here/consumer_c/main.c" $flags \
         -DLCUTIL_EXPECTED_MAJOR="$major" -DLCUTIL_EXPECTED_MINOR="$minor" -DLCUTIL_EXPECTED_PATCH="$patch"
-    LD_LIBRARY_PATH=$(dirname "$pcdir") "$work/consumer"
+    LD_LIBRARY_PATH=$(dirname "$pcdir") DYLD_LIBRARY_PATH=$(dirname "$pcdir") "$work/consumer"
     # shellcheck disable=SC2086
     "$cxx" -std=c++17 -Wall -Werror -o "$work/consumer_cxx" "$here/consumer_cxx/main.cpp" $flags
-    LD_LIBRARY_PATH=$(dirname "$pcdir") "$work/consumer_cxx"
+    LD_LIBRARY_PATH=$(dirname "$pcdir") DYLD_LIBRARY_PATH=$(dirname "$pcdir") "$work/consumer_cxx"
 }
 
 case ${1:-} in
@@ -159,6 +159,53 @@ deb)
         die "man -l failed on the installed manual page"
     [[ "$page" == *"deciding position"* ]] || die "the installed manual page does not render"
     echo "deb: $(basename "${runtime[0]}") and $(basename "${dev[0]}") are complete"
+    ;;
+dylib-exports)
+    # check_install.sh dylib-exports LIBRARY-FILE (macOS)
+    symbols=$(nm -gUj "$2")
+    exported=$(sort <<<"$symbols")
+    expected=$'__VokCompareISOLatin1\n__VokNCompareISOLatin1'
+    [[ "$exported" == "$expected" ]] || die "exported symbols are:"$'\n'"$exported"
+    echo "exports: the two entry points"
+    ;;
+dll-exports)
+    # check_install.sh dll-exports DLL IMPORT-LIBRARY OBJDUMP NM
+    dll=$2 implib=$3 objdump=$4 nm=$5
+    expected=$'_VokCompareISOLatin1\n_VokNCompareISOLatin1'
+    headers=$("$objdump" -p "$dll")
+    exported=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^\s*\[ *[0-9]*\] //p' <<<"$headers" | sort)
+    [[ "$exported" == "$expected" ]] || die "$dll exports:"$'\n'"$exported"
+    symbols=$("$nm" "$implib")
+    imports=$(sed -n 's/^.* I __imp_//p' <<<"$symbols" | sort)
+    [[ "$imports" == "$expected" ]] || die "$implib imports:"$'\n'"$imports"
+    echo "dll-exports: $(basename "$dll") exports the two entry points, $(basename "$implib") imports them"
+    ;;
+cross-find-package)
+    # check_install.sh cross-find-package STAGE PREFIX WORK-DIR TOOLCHAIN-FILE EMULATOR...
+    # The consumer is cross-built and run under EMULATOR, with lcUtil's DLL
+    # (if any) copied beside it as a Windows installer would place it.
+    stage=$2 prefix=$3 work=$4 toolchain=$5
+    shift 5
+    fresh_dir "$work"
+    config=$(find "$stage$prefix" -name lcUtilConfig.cmake -print -quit)
+    [[ -n "$config" ]] || die "no lcUtilConfig.cmake below $stage$prefix"
+    cmake -S "$here/consumer_c" -B "$work" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DlcUtil_DIR="$(dirname "$config")" -DCMAKE_BUILD_TYPE=Release
+    cmake --build "$work"
+    find "$stage$prefix" -name '*.dll' -exec cp {} "$work" \;
+    "$@" "$work/consumer.exe"
+    ;;
+cross-add-subdirectory)
+    # check_install.sh cross-add-subdirectory LCUTIL-SOURCE WORK-DIR TOOLCHAIN-FILE EMULATOR...
+    # lcUtil as a subproject is a static library.
+    source=$2 work=$3 toolchain=$4
+    shift 4
+    fresh_dir "$work"
+    cmake -S "$here/consumer_subdir" -B "$work" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DLCUTIL_SOURCE_DIR="$source" -DCMAKE_BUILD_TYPE=Release
+    cmake --build "$work"
+    [[ -f "$work/lcUtil/src/liblcUtil.a" ]] || die "the subproject did not build the static library"
+    "$@" "$work/consumer.exe"
     ;;
 *)
     sed -n '2,12p' "$0" >&2

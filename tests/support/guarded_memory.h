@@ -4,8 +4,15 @@
 #ifndef LCUTIL_TESTS_GUARDED_MEMORY_H
 #define LCUTIL_TESTS_GUARDED_MEMORY_H
 
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 // Defined, without a value, when AddressSanitizer is on (clang reports it
 // through __has_feature, gcc through __SANITIZE_ADDRESS__); it selects code
@@ -29,16 +36,29 @@
 
 namespace lcutil_test {
 
+// Accessible pages followed by an inaccessible one: mmap and mprotect on
+// POSIX systems, VirtualAlloc and VirtualProtect on Windows.
 class GuardedMemory {
 public:
     // At least `capacity` accessible bytes before the inaccessible page,
     // rounded up to whole pages; one page by default.
     explicit GuardedMemory(std::size_t capacity = 1)
-        : pageSize_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))),
-          size_((capacity + pageSize_ - 1) / pageSize_ * pageSize_) {
+        : pageSize_(systemPageSize()), size_((capacity + pageSize_ - 1) / pageSize_ * pageSize_) {
         if (size_ == 0) {
             size_ = pageSize_;
         }
+#if defined(_WIN32)
+        void* map = VirtualAlloc(nullptr, size_ + pageSize_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        if (map == nullptr) {
+            throw std::runtime_error("VirtualAlloc failed");
+        }
+        base_ = static_cast<char*>(map);
+        DWORD previous = 0;
+        if (VirtualProtect(guard(), pageSize_, PAGE_NOACCESS, &previous) == 0) {
+            VirtualFree(base_, 0, MEM_RELEASE);
+            throw std::runtime_error("VirtualProtect failed");
+        }
+#else
         void* map = mmap(nullptr, size_ + pageSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (map == MAP_FAILED) {
             throw std::runtime_error("mmap failed");
@@ -48,6 +68,7 @@ public:
             munmap(base_, size_ + pageSize_);
             throw std::runtime_error("mprotect failed");
         }
+#endif
     }
     GuardedMemory(const GuardedMemory&) = delete;
     GuardedMemory& operator=(const GuardedMemory&) = delete;
@@ -57,7 +78,11 @@ public:
 #if defined(LCUTIL_TEST_ASAN)
         ASAN_UNPOISON_MEMORY_REGION(base_, size_);
 #endif
+#if defined(_WIN32)
+        VirtualFree(base_, 0, MEM_RELEASE);
+#else
         munmap(base_, size_ + pageSize_);
+#endif
     }
 
     // Copies `bytes` so that its last byte is the last accessible one, and
@@ -94,6 +119,16 @@ public:
     }
 
 private:
+    static std::size_t systemPageSize() {
+#if defined(_WIN32)
+        SYSTEM_INFO info{};
+        GetSystemInfo(&info);
+        return info.dwPageSize;
+#else
+        return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+#endif
+    }
+
     std::size_t pageSize_;
     std::size_t size_;
     char* base_ = nullptr;

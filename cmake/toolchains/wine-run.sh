@@ -1,0 +1,28 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Runs a Windows program under wine, quietly and without wine's debugger (a
+# crash is a failure), in the wine prefix given.
+# usage: wine-run.sh WINE-PREFIX PROGRAM [ARGUMENT...]
+#        wine-run.sh WINE-PREFIX          (only makes the prefix and server ready)
+#
+# One wine server serves every program run this way, and stays up for a
+# minute after the last one ends: a program started while a server shuts
+# down fails to connect. The first run makes the prefix, then starts the
+# server and wine's own services detached from its output, so that they
+# hold no test's pipes. Lock file: WINE-PREFIX.lock.
+set -eu
+export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d
+shift
+(
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        wine wineboot --init </dev/null >/dev/null 2>&1 9>&-
+        wineserver --wait 9>&-
+    fi
+    if wineserver -p60 </dev/null >/dev/null 2>&1 9>&-; then
+        wine wineboot </dev/null >/dev/null 2>&1 9>&-
+    fi
+) 9>"$WINEPREFIX.lock"
+if [ $# -gt 0 ]; then
+    exec wine "$@"
+fi
