@@ -1,0 +1,489 @@
+// SPDX-License-Identifier: MIT
+// Google Benchmark: lcUtil on the short keys programs compare, against its
+// peers doing the same job in the same run. Names are
+// "<workload>/<candidate>/0"; bench/report reads them and checks the goals.
+//
+//   header-lookup    a linear scan of 48 canonical HTTP header names for
+//                    each name of a request, cased as clients send them;
+//   keyword-bsearch  bsearch of SQL tokens in any case in a sorted table of
+//                    upper-case keywords;
+//   identifier-sort  qsort of identifiers read at start-up from the C
+//                    headers on this machine (LCUTIL_BENCH_TEXT_DIR, by
+//                    default /usr/include), never from strings typed here;
+//   prefix-content   _VokNCompareISOLatin1(name, "content-", 8) on header
+//                    names, and strncasecmp and the bounded loops alike;
+//   map-lookup       std::map<std::string, int, C>::find of header names:
+//                    C is lcutil::less, a strcasecmp comparator, one that
+//                    lower-cases both keys into std::string, and the loops;
+//   unordered-lookup std::unordered_map with lcutil::hash and
+//                    lcutil::equal_to, against lower-casing the key and then
+//                    std::hash.
+//
+// Run it pinned, e.g.
+//   taskset -c 9 build/bench/bench/lcutil_bench_workloads --benchmark_repetitions=9
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// (one command line).
+
+#include <benchmark/benchmark.h>
+#include <lcUtil.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <lcUtil.hpp>
+#include <map>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+#include <vector>
+
+#include "peers/peers.h"
+
+namespace {
+
+using WholeFunction = std::int32_t (*)(const char*, const char*);
+using BoundedFunction = std::int32_t (*)(const char*, const char*, std::uint32_t);
+
+std::int32_t libcStrncasecmp(const char* first, const char* second, std::uint32_t count) {
+    return strncasecmp(first, second, count);
+}
+
+struct WholeCandidate {
+    const char* name;
+    WholeFunction function;
+};
+
+struct BoundedCandidate {
+    const char* name;
+    BoundedFunction function;
+};
+
+// Every candidate is called through a pointer, so all pay the same call.
+const WholeCandidate kWhole[] = {
+    {"lcUtil", _VokCompareISOLatin1},
+    {"strcasecmp", strcasecmp},
+    {"fold-every-byte", lcutil_bench::foldEveryByte},
+    {"raw-compare-then-fold", lcutil_bench::rawCompareThenFold},
+};
+
+const BoundedCandidate kBounded[] = {
+    {"lcUtil", _VokNCompareISOLatin1},
+    {"strncasecmp", libcStrncasecmp},
+    {"fold-every-byte", lcutil_bench::foldEveryByteN},
+    {"raw-compare-then-fold", lcutil_bench::rawCompareThenFoldN},
+};
+
+// ---------------------------------------------------------------- inputs
+
+// 48 header names in the registry's canonical spelling, in the order a
+// server's table lists them.
+const char* const kHeaderNames[] = {
+    "Accept",
+    "Accept-Charset",
+    "Accept-Encoding",
+    "Accept-Language",
+    "Accept-Ranges",
+    "Access-Control-Allow-Origin",
+    "Age",
+    "Allow",
+    "Authorization",
+    "Cache-Control",
+    "Connection",
+    "Content-Disposition",
+    "Content-Encoding",
+    "Content-Language",
+    "Content-Length",
+    "Content-Location",
+    "Content-Range",
+    "Content-Security-Policy",
+    "Content-Type",
+    "Cookie",
+    "Date",
+    "ETag",
+    "Expect",
+    "Expires",
+    "Forwarded",
+    "From",
+    "Host",
+    "If-Match",
+    "If-Modified-Since",
+    "If-None-Match",
+    "If-Range",
+    "If-Unmodified-Since",
+    "Last-Modified",
+    "Link",
+    "Location",
+    "Max-Forwards",
+    "Origin",
+    "Pragma",
+    "Proxy-Authorization",
+    "Range",
+    "Referer",
+    "Retry-After",
+    "Server",
+    "Set-Cookie",
+    "TE",
+    "Transfer-Encoding",
+    "User-Agent",
+    "Vary",
+};
+static_assert(std::size(kHeaderNames) == 48, "48 canonical header names");
+
+std::string lowered(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return result;
+}
+
+// Each word capitalised, the rest lower case ("Etag", "Te"): the spelling
+// of clients that canonicalise names themselves.
+std::string wordCapitalised(std::string_view text) {
+    std::string result = lowered(text);
+    bool start = true;
+    for (char& c : result) {
+        if (start) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        start = c == '-';
+    }
+    return result;
+}
+
+// The header names of requests as clients send them: a browser's
+// HTTP/1.1 request in the canonical spelling, the same request over HTTP/2
+// (all lower case), a client that capitalises each word, and a few names
+// the table does not hold.
+std::vector<std::string> requestHeaderNames() {
+    static const char* const kRequest[] = {
+        "Host",
+        "User-Agent",
+        "Accept",
+        "Accept-Language",
+        "Accept-Encoding",
+        "Connection",
+        "Cookie",
+        "Cache-Control",
+        "If-None-Match",
+        "If-Modified-Since",
+        "Content-Type",
+        "Content-Length",
+        "Authorization",
+        "Origin",
+        "Referer",
+        "Range",
+        "ETag",
+        "TE",
+    };
+    static const char* const kUnknown[] = {"Upgrade-Insecure-Requests", "Sec-Fetch-Mode", "DNT", "X-Request-ID",
+                                           "Priority"};
+    std::vector<std::string> names;
+    for (const char* name : kRequest) {
+        names.emplace_back(name);
+        names.push_back(lowered(name));
+        names.push_back(wordCapitalised(name));
+    }
+    for (const char* name : kUnknown) {
+        names.emplace_back(name);
+        names.push_back(lowered(name));
+    }
+    return names;
+}
+
+// SQL keywords of letters only, so that every candidate orders the table
+// the same way.
+const char* const kKeywords[] = {
+    "ABORT",      "ACTION",     "ADD",       "AFTER",         "ALL",     "ALTER",      "ANALYZE",   "AND",
+    "AS",         "ASC",        "ATTACH",    "AUTOINCREMENT", "BEFORE",  "BEGIN",      "BETWEEN",   "BY",
+    "CASCADE",    "CASE",       "CAST",      "CHECK",         "COLLATE", "COLUMN",     "COMMIT",    "CONFLICT",
+    "CONSTRAINT", "CREATE",     "CROSS",     "DATABASE",      "DEFAULT", "DEFERRABLE", "DEFERRED",  "DELETE",
+    "DESC",       "DETACH",     "DISTINCT",  "DROP",          "EACH",    "ELSE",       "END",       "ESCAPE",
+    "EXCEPT",     "EXCLUSIVE",  "EXISTS",    "EXPLAIN",       "FAIL",    "FOR",        "FOREIGN",   "FROM",
+    "FULL",       "GLOB",       "GROUP",     "HAVING",        "IF",      "IGNORE",     "IMMEDIATE", "IN",
+    "INDEX",      "INDEXED",    "INITIALLY", "INNER",         "INSERT",  "INSTEAD",    "INTERSECT", "INTO",
+    "IS",         "ISNULL",     "JOIN",      "KEY",           "LEFT",    "LIKE",       "LIMIT",     "MATCH",
+    "NATURAL",    "NO",         "NOT",       "NOTNULL",       "NULL",    "OF",         "OFFSET",    "ON",
+    "OR",         "ORDER",      "OUTER",     "PLAN",          "PRAGMA",  "PRIMARY",    "QUERY",     "RAISE",
+    "RECURSIVE",  "REFERENCES", "REGEXP",    "REINDEX",       "RELEASE", "RENAME",     "REPLACE",   "RESTRICT",
+    "RIGHT",      "ROLLBACK",   "ROW",       "SAVEPOINT",     "SELECT",  "SET",        "TABLE",     "TEMP",
+    "TEMPORARY",  "THEN",       "TO",        "TRANSACTION",   "TRIGGER", "UNION",      "UNIQUE",    "UPDATE",
+    "USING",      "VACUUM",     "VALUES",    "VIEW",          "VIRTUAL", "WHEN",       "WHERE",     "WITH",
+    "WITHOUT",
+};
+
+// The words of a few statements as a tokenizer hands them over: keywords
+// in every case people write them, and the names in between.
+std::vector<std::string> sqlTokens() {
+    static const char* const kStatements[] = {
+        "select id, name, email from users where age > 30 and active = 1 order by name limit 20",
+        "SELECT COUNT(*) FROM orders WHERE status IN ('open', 'held') GROUP BY customer HAVING COUNT(*) > 2",
+        "Insert Into events (kind, payload) Values (?, ?)",
+        "create table if not exists items (id integer primary key autoincrement, title text not null)",
+        "UPDATE accounts SET balance = balance - 10 WHERE id = 7",
+        "delete from sessions where expires < now",
+        "Select a.x, b.y From a Left Outer Join b On a.k = b.k Where b.y Is Not Null",
+        "BEGIN TRANSACTION; COMMIT",
+    };
+    std::vector<std::string> tokens;
+    for (const char* statement : kStatements) {
+        std::string word;
+        for (const char* at = statement;; ++at) {
+            if (std::isalpha(static_cast<unsigned char>(*at)) != 0) {
+                word += *at;
+            } else {
+                if (!word.empty()) {
+                    tokens.push_back(word);
+                }
+                word.clear();
+                if (*at == '\0') {
+                    break;
+                }
+            }
+        }
+    }
+    return tokens;
+}
+
+constexpr std::size_t kIdentifiers = 100000;
+
+// Up to kIdentifiers identifiers ([A-Za-z_][A-Za-z0-9_]*), read in file
+// name order from the C headers under LCUTIL_BENCH_TEXT_DIR (by default
+// /usr/include), duplicates kept as the text has them.
+std::vector<std::string> identifiersFromHeaders() {
+    const char* configured = std::getenv("LCUTIL_BENCH_TEXT_DIR");
+    const std::filesystem::path root = configured != nullptr ? configured : "/usr/include";
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error) && it->path().extension() == ".h") {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> identifiers;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t i = 0;
+        while (i < text.size() && identifiers.size() < kIdentifiers) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (std::isalpha(c) != 0 || c == '_') {
+                std::size_t end = i + 1;
+                while (end < text.size() &&
+                       (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '_')) {
+                    ++end;
+                }
+                identifiers.push_back(text.substr(i, end - i));
+                i = end;
+            } else if (std::isdigit(c) != 0) {
+                while (i < text.size() && std::isalnum(static_cast<unsigned char>(text[i])) != 0) {
+                    ++i;  // a number, not an identifier
+                }
+            } else {
+                ++i;
+            }
+        }
+        if (identifiers.size() >= kIdentifiers) {
+            break;
+        }
+    }
+    return identifiers;
+}
+
+std::vector<const char*> pointers(const std::vector<std::string>& strings) {
+    std::vector<const char*> result;
+    result.reserve(strings.size());
+    for (const std::string& s : strings) {
+        result.push_back(s.c_str());
+    }
+    return result;
+}
+
+// ---------------------------------------------------------- C workloads
+
+void setItems(benchmark::State& state, std::size_t perIteration) {
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(perIteration));
+}
+
+void headerLookup(benchmark::State& state, WholeFunction function) {
+    const std::vector<std::string> queries = requestHeaderNames();
+    for (auto _ : state) {
+        for (const std::string& query : queries) {
+            std::size_t found = std::size(kHeaderNames);
+            for (std::size_t i = 0; i < std::size(kHeaderNames); ++i) {
+                if (function(query.c_str(), kHeaderNames[i]) == 0) {
+                    found = i;
+                    break;
+                }
+            }
+            benchmark::DoNotOptimize(found);
+        }
+    }
+    setItems(state, queries.size());
+}
+
+// qsort and bsearch take a plain comparison function: it calls the
+// candidate of the running benchmark through this pointer.
+WholeFunction gCompare = nullptr;
+
+int compareEntries(const void* first, const void* second) {
+    return gCompare(*static_cast<const char* const*>(first), *static_cast<const char* const*>(second));
+}
+
+void keywordBsearch(benchmark::State& state, WholeFunction function) {
+    std::vector<const char*> table(std::begin(kKeywords), std::end(kKeywords));
+    gCompare = _VokCompareISOLatin1;  // letters only: every candidate agrees on this order
+    std::qsort(table.data(), table.size(), sizeof(const char*), compareEntries);
+    const std::vector<std::string> tokens = sqlTokens();
+    const std::vector<const char*> keys = pointers(tokens);
+    gCompare = function;
+    for (auto _ : state) {
+        for (const char* key : keys) {
+            benchmark::DoNotOptimize(
+                std::bsearch(&key, table.data(), table.size(), sizeof(const char*), compareEntries));
+        }
+    }
+    setItems(state, keys.size());
+}
+
+const std::vector<std::string>& identifiers() {
+    static const std::vector<std::string> read = identifiersFromHeaders();
+    return read;
+}
+
+void identifierSort(benchmark::State& state, WholeFunction function) {
+    const std::vector<const char*> unsorted = pointers(identifiers());
+    if (unsorted.empty()) {
+        state.SkipWithError("no identifiers found: set LCUTIL_BENCH_TEXT_DIR to a folder of C headers");
+        return;
+    }
+    std::vector<const char*> work(unsorted.size());
+    gCompare = function;
+    for (auto _ : state) {
+        std::copy(unsorted.begin(), unsorted.end(), work.begin());
+        std::qsort(work.data(), work.size(), sizeof(const char*), compareEntries);
+        benchmark::DoNotOptimize(work.data());
+        benchmark::ClobberMemory();
+    }
+    setItems(state, unsorted.size());
+}
+
+void prefixContent(benchmark::State& state, BoundedFunction function) {
+    std::vector<std::string> names = requestHeaderNames();
+    for (const char* name : kHeaderNames) {
+        names.push_back(lowered(name));
+    }
+    for (auto _ : state) {
+        for (const std::string& name : names) {
+            benchmark::DoNotOptimize(function(name.c_str(), "content-", 8) == 0);
+        }
+    }
+    setItems(state, names.size());
+}
+
+// ----------------------------------------------------- C++ map workloads
+
+struct LowerCasingLess {
+    bool operator()(const std::string& first, const std::string& second) const {
+        return lowered(first) < lowered(second);
+    }
+};
+
+struct StrcasecmpLess {
+    bool operator()(const std::string& first, const std::string& second) const {
+        return strcasecmp(first.c_str(), second.c_str()) < 0;
+    }
+};
+
+template <std::int32_t (*kFunction)(const char*, const char*)>
+struct LoopLess {
+    bool operator()(const std::string& first, const std::string& second) const {
+        return kFunction(first.c_str(), second.c_str()) < 0;
+    }
+};
+
+template <typename Less>
+void mapLookup(benchmark::State& state) {
+    std::map<std::string, int, Less> table;
+    for (const char* name : kHeaderNames) {
+        table.emplace(name, static_cast<int>(table.size()));
+    }
+    const std::vector<std::string> queries = requestHeaderNames();
+    for (auto _ : state) {
+        for (const std::string& query : queries) {
+            benchmark::DoNotOptimize(table.find(query));
+        }
+    }
+    setItems(state, queries.size());
+}
+
+void unorderedLcutil(benchmark::State& state) {
+    std::unordered_map<std::string, int, lcutil::hash, lcutil::equal_to> table;
+    for (const char* name : kHeaderNames) {
+        table.emplace(name, static_cast<int>(table.size()));
+    }
+    const std::vector<std::string> queries = requestHeaderNames();
+    for (auto _ : state) {
+        for (const std::string& query : queries) {
+            benchmark::DoNotOptimize(table.find(query));
+        }
+    }
+    setItems(state, queries.size());
+}
+
+void unorderedLowerCasing(benchmark::State& state) {
+    std::unordered_map<std::string, int> table;
+    for (const char* name : kHeaderNames) {
+        table.emplace(lowered(name), static_cast<int>(table.size()));
+    }
+    const std::vector<std::string> queries = requestHeaderNames();
+    for (auto _ : state) {
+        for (const std::string& query : queries) {
+            benchmark::DoNotOptimize(table.find(lowered(query)));
+        }
+    }
+    setItems(state, queries.size());
+}
+
+void registerAll() {
+    for (const WholeCandidate& candidate : kWhole) {
+        const std::string suffix = std::string("/") + candidate.name + "/0";
+        benchmark::RegisterBenchmark(("header-lookup" + suffix).c_str(), headerLookup, candidate.function);
+        benchmark::RegisterBenchmark(("keyword-bsearch" + suffix).c_str(), keywordBsearch, candidate.function);
+        benchmark::RegisterBenchmark(("identifier-sort" + suffix).c_str(), identifierSort, candidate.function)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const BoundedCandidate& candidate : kBounded) {
+        benchmark::RegisterBenchmark((std::string("prefix-content/") + candidate.name + "/0").c_str(), prefixContent,
+                                     candidate.function);
+    }
+    benchmark::RegisterBenchmark("map-lookup/lcUtil/0", mapLookup<lcutil::less>);
+    benchmark::RegisterBenchmark("map-lookup/strcasecmp/0", mapLookup<StrcasecmpLess>);
+    benchmark::RegisterBenchmark("map-lookup/lower-casing/0", mapLookup<LowerCasingLess>);
+    benchmark::RegisterBenchmark("map-lookup/fold-every-byte/0", mapLookup<LoopLess<lcutil_bench::foldEveryByte>>);
+    benchmark::RegisterBenchmark("map-lookup/raw-compare-then-fold/0",
+                                 mapLookup<LoopLess<lcutil_bench::rawCompareThenFold>>);
+    benchmark::RegisterBenchmark("unordered-lookup/lcUtil/0", unorderedLcutil);
+    benchmark::RegisterBenchmark("unordered-lookup/lower-casing/0", unorderedLowerCasing);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
