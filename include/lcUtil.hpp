@@ -6,9 +6,8 @@
 //   std::map<std::string, int, lcutil::less> byName;       // find("Key") copies nothing
 //   std::unordered_map<std::string, int, lcutil::hash, lcutil::equal_to> index;
 //
-// Everything here is inline (compare decides through the bounded C entry
-// point of lcUtil.h), so it adds nothing to the library's exports. Only the
-// bytes a-z fold (to A-Z), whatever the locale.
+// Everything here is inline (the view forms call nothing), so it adds
+// nothing to the library's exports. Only the bytes a-z fold (to A-Z), whatever the locale.
 #ifndef LCUTIL_HPP
 #define LCUTIL_HPP
 
@@ -137,45 +136,90 @@ inline std::uint64_t hashFolded(const char* data, std::size_t size) noexcept {
 
 }  // namespace detail
 
+namespace detail {
+
+// Positions compare(std::string_view, std::string_view) takes byte by byte.
+constexpr std::size_t kShortKey = 16;
+
+// 'a'..'z' -> 'A'..'Z'; every other byte maps to itself.
+constexpr unsigned foldByte(unsigned byte) noexcept {
+    return byte - 0x61U < 26U ? byte - 0x20U : byte;
+}
+
+// The result at a position whose bytes a and b differ as stored, by
+// _VokCompareISOLatin1's rule: -b where a is 0, +a where b is 0, else
+// fold(a) - fold(b), which is 0 when they are one letter in two cases.
+constexpr int decideBytes(unsigned a, unsigned b) noexcept {
+    if (a == 0U) {
+        return -static_cast<int>(b);
+    }
+    if (b == 0U) {
+        return static_cast<int>(a);
+    }
+    return static_cast<int>(foldByte(a)) - static_cast<int>(foldByte(b));
+}
+
+// The result of the first position of [a, a + 8) and [b, b + 8) whose
+// folded bytes differ, given the xor of the two words of folded bytes as
+// loadWord or loadTail read them (nonzero).
+inline int decideInWord(const char* a, const char* b, std::uint64_t differ) noexcept {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Byte i of the string is byte i of the word from the least significant.
+    const auto at = static_cast<std::size_t>(__builtin_ctzll(differ)) / 8U;
+    return decideBytes(static_cast<unsigned char>(a[at]), static_cast<unsigned char>(b[at]));
+#else
+    static_cast<void>(differ);
+    for (std::size_t at = 0;; ++at) {
+        const int result = decideBytes(static_cast<unsigned char>(a[at]), static_cast<unsigned char>(b[at]));
+        if (a[at] != b[at] && result != 0) {
+            return result;
+        }
+    }
+#endif
+}
+
+}  // namespace detail
+
 // Views are length-counted: no byte outside [data, data + size) is read, and
 // a zero byte inside a view is an ordinary byte of value 0. The sign orders
 // the views as sequences of folded bytes, a proper prefix first. Where
 // neither view holds a zero byte the value is exactly what
 // _VokCompareISOLatin1 returns for the same strings.
 //
-// Matching stretches are skipped 8 bytes at a time; the bounded form decides
-// within the first 8 bytes that differ after folding.
+// Inline, with no call. The first kShortKey positions, where short keys
+// decide, go byte by byte, folded only where the bytes differ; the rest 8
+// bytes at a time, folded in a word, the first folded byte that differs
+// found in the word without a branch per byte.
 inline int compare(std::string_view first, std::string_view second) noexcept {
     const std::size_t common = first.size() < second.size() ? first.size() : second.size();
     const char* const a = first.data();
     const char* const b = second.data();
+    const std::size_t head = common < detail::kShortKey ? common : detail::kShortKey;
     std::size_t position = 0;
-    while (position < common) {
+    for (; position < head; ++position) {
+        const unsigned byteA = static_cast<unsigned char>(a[position]);
+        const unsigned byteB = static_cast<unsigned char>(b[position]);
+        if (byteA != byteB) {
+            const int result = detail::decideBytes(byteA, byteB);
+            if (result != 0) {
+                return result;
+            }
+        }
+    }
+    for (; common - position >= 8; position += 8) {
+        const std::uint64_t differ =
+            detail::foldWord(detail::loadWord(a + position)) ^ detail::foldWord(detail::loadWord(b + position));
+        if (differ != 0) {
+            return detail::decideInWord(a + position, b + position, differ);
+        }
+    }
+    if (position != common) {
         const std::size_t left = common - position;
-        std::uint32_t count = 8;
-        std::uint64_t wordA = 0;
-        std::uint64_t wordB = 0;
-        if (left >= 8) {
-            wordA = detail::loadWord(a + position);
-            wordB = detail::loadWord(b + position);
-        } else {
-            count = left & 7U;
-            wordA = detail::loadTail(a + position, left);
-            wordB = detail::loadTail(b + position, left);
+        const std::uint64_t differ = detail::foldWord(detail::loadTail(a + position, left)) ^
+                                     detail::foldWord(detail::loadTail(b + position, left));
+        if (differ != 0) {
+            return detail::decideInWord(a + position, b + position, differ);
         }
-        if (wordA == wordB || detail::foldWord(wordA) == detail::foldWord(wordB)) {
-            position += count;
-            continue;
-        }
-        const std::int32_t result = _VokNCompareISOLatin1(a + position, b + position, count);
-        if (result != 0) {
-            return result;
-        }
-        // The bounded form stopped at a zero byte both views hold before the
-        // difference: go on after it.
-        const void* const zero = std::memchr(a + position, 0, count);
-        position +=
-            zero == nullptr ? count : static_cast<std::size_t>(static_cast<const char*>(zero) - (a + position)) + 1U;
     }
     // One view is a prefix of the other. The longer view's next byte enters
     // the result as stored, as at a terminator; a zero byte there still
