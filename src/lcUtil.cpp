@@ -28,14 +28,19 @@
 // a block by moving the two pointers on by 32, and every block starts in the
 // equal chain. Hops, terminators and decisions leave the chains sideways.
 //
-// The bounded form counts blocks, never positions: a count of n positions is
-// (n - 1) / 32 whole blocks after a first block entered at the step where
-// exactly the remaining 1..32 positions are left. That first block's origin
-// lies `depth` bytes before each string, and its steps before `depth` are
-// never run, so every byte read is a real position and the last one read is
-// at most position n - 1. The arithmetic is done once, in std::size_t, so no
-// count up to 2^32 - 1 overflows. The entry is a switch, built without a
-// jump table (src/CMakeLists.txt): the module consults no table at all.
+// The bounded form first runs a head of kHead = 4 straight steps, each the
+// tests of an equal step, a pair step where the bytes differ, and one test
+// of the count: short counts, the common ones, never reach the entry below.
+// After the head it counts blocks, never positions: the n positions left
+// are (n - 1) / 32 whole blocks after a first block entered at the step
+// where exactly the remaining 1..32 positions are left. That first block's
+// origin lies `depth` bytes before each string, and its steps before
+// `depth` are never run, so every byte read is a real position and the last
+// one read is at most position count - 1. The arithmetic is done once, in
+// std::size_t, so no count up to 2^32 - 1 overflows. The entry is a switch,
+// built without a jump table (src/CMakeLists.txt): the module consults no
+// table at all. The whole form needs neither: it enters the equal chain at
+// step 0.
 //
 // The GCC and clang code is shaped with branch hints and empty asm
 // statements that emit nothing (see each helper); the callgrind counts in
@@ -73,7 +78,8 @@ constexpr unsigned kLowerA = 0x61U;
 constexpr unsigned kUpperA = 0x41U;
 constexpr unsigned kLetterCount = 26U;
 constexpr Index kBlock = 32;  // positions per block: the steps of one chain
-static_assert(kBlock == 32, "the walk below spells out 32 steps per chain");
+static_assert(kBlock == 32, "LCUTIL_EACH_STEP below repeats a step 32 times");
+constexpr Index kHead = 4;  // positions before the blocks: LCUTIL_EACH_HEAD_STEP
 
 // Reads the byte at `at` as a value 0..255, whatever the signedness of char.
 LCUTIL_INLINE unsigned byteAt(const char* at) noexcept {
@@ -160,170 +166,125 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
     return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(at) - depth);
 }
 
-// The walk itself, shared by both entry points. It starts at step `depth` of
-// a block whose origin is `depth` bytes before each string, so its first
-// read is position 0. With kBounded, the walk runs `blocks` blocks (the
-// first one included) and the result is 0 when they all match; without it
-// the walk ends only where it decides.
+// The walk itself, shared by both entry points. With kBounded (count is 1
+// or more) it runs the head, then `blocks` blocks (the first one included)
+// and the result is 0 when they all match; without it the walk ends only
+// where it decides. The blocks start at step `depth` of a block whose
+// origin is `depth` bytes before the first position after the head (0 for
+// the whole form), so the first read there is that position.
 //
-// Each chain is spelled out step by step below, step k of the equal chain
-// under the label equal_k and the test of step k of the pair chain under
-// pairTest_k (a hop lands there with the bytes already read); after step 31
-// of either comes its block end. The lists spell out kBlock steps.
-// The 64 steps spelled out make a long function with many branches, by design.
+// Each chain is one step macro repeated kBlock times by LCUTIL_EACH_STEP:
+// step k of the equal chain under the label equal_k and the test of step k
+// of the pair chain under pairTest_k (a hop lands there with the bytes
+// already read); after step 31 of either comes its block end. The 64 steps
+// make a long function with many branches, by design.
 // NOLINTBEGIN(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto,readability-function-cognitive-complexity)
 // Each step reads the two bytes of its position once, into a and b; a hop
 // takes them along to the pair chain's test of the same position.
-#define LCUTIL_EQUAL_STEP(k)                  \
-    equal_##k : a = byteAt(first + (k));      \
+#define LCUTIL_EQUAL_STEP(label, k)           \
+    equal_##label : a = byteAt(first + (k));  \
     b = byteAt(second + (k));                 \
     settle(a, b);                             \
     if (!LCUTIL_LIKELY(a == b)) {             \
-        goto pairTest_##k;                    \
+        goto pairTest_##label;                \
     }                                         \
     if (!LCUTIL_LIKELY(a != 0U)) {            \
         return 0; /* both strings end here */ \
     }
 
-#define LCUTIL_PAIR_STEP(k)                                \
-    a = byteAt(first + (k));                               \
-    b = byteAt(second + (k));                              \
-    settle(a, b);                                          \
-    pairTest_##k : if (!LCUTIL_LIKELY(sameLetter(a, b))) { \
-        if (!LCUTIL_LIKELY(a == b && a != 0U)) {           \
-            keepOffHotPath(b);                             \
-            return decide(a, b);                           \
-        }                                                  \
+#define LCUTIL_PAIR_STEP(label, k)                             \
+    a = byteAt(first + (k));                                   \
+    b = byteAt(second + (k));                                  \
+    settle(a, b);                                              \
+    pairTest_##label : if (!LCUTIL_LIKELY(sameLetter(a, b))) { \
+        if (!LCUTIL_LIKELY(a == b && a != 0U)) {               \
+            keepOffHotPath(b);                                 \
+            return decide(a, b);                               \
+        }                                                      \
     }
 
-#define LCUTIL_ENTER_AT(k) \
-    case k:                \
-        goto equal_##k;
+#define LCUTIL_ENTER_AT(label, k) \
+    case k:                       \
+        goto equal_##label;
+
+// Applies STEP(label, k) to the kBlock steps k = 0..31 in order; `label`
+// is k as two octal digits, for the names of the jump targets.
+// clang-format off
+#define LCUTIL_EIGHT_STEPS(STEP, d)                                                  \
+    STEP(d##0, (d) * 8 + 0) STEP(d##1, (d) * 8 + 1) STEP(d##2, (d) * 8 + 2)          \
+    STEP(d##3, (d) * 8 + 3) STEP(d##4, (d) * 8 + 4) STEP(d##5, (d) * 8 + 5)          \
+    STEP(d##6, (d) * 8 + 6) STEP(d##7, (d) * 8 + 7)
+#define LCUTIL_EACH_STEP(STEP)                                                       \
+    LCUTIL_EIGHT_STEPS(STEP, 0) LCUTIL_EIGHT_STEPS(STEP, 1)                          \
+    LCUTIL_EIGHT_STEPS(STEP, 2) LCUTIL_EIGHT_STEPS(STEP, 3)
+// clang-format on
+
+// A step of the bounded form's head: the tests of an equal step, then those
+// of a pair step where the bytes differ, then one for the count.
+#define LCUTIL_HEAD_STEP(k)                        \
+    a = byteAt(first + (k));                       \
+    b = byteAt(second + (k));                      \
+    if (LCUTIL_LIKELY(a == b)) {                   \
+        if (!LCUTIL_LIKELY(a != 0U)) {             \
+            return 0; /* both strings end here */  \
+        }                                          \
+    } else if (!LCUTIL_LIKELY(sameLetter(a, b))) { \
+        keepOffHotPath(b);                         \
+        return decide(a, b);                       \
+    }                                              \
+    if (count == (k) + 1U) {                       \
+        return 0; /* the count is used up */       \
+    }
+#define LCUTIL_EACH_HEAD_STEP(STEP) STEP(0) STEP(1) STEP(2) STEP(3)
 
 template <bool kBounded>
-LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, Index depth, Index blocks) noexcept {
+LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, std::uint32_t count) noexcept {
     unsigned a = 0;
     unsigned b = 0;
+    Index depth = 0;
+    Index blocks = 0;
+    if (kBounded) {
+        LCUTIL_EACH_HEAD_STEP(LCUTIL_HEAD_STEP)
+        first += kHead;
+        second += kHead;
+        // Computed once, in Index so that nothing overflows near 2^32: the
+        // depth that leaves 1..kBlock of the positions after the head in
+        // the first block, and the number of blocks.
+        const Index last = Index{count} - kHead - 1U;
+        depth = kBlock - 1U - last % kBlock;
+        blocks = last / kBlock + 1U;
+    }
     first = before(first, depth);
     second = before(second, depth);
     switch (depth) {
-        LCUTIL_ENTER_AT(0)
-        LCUTIL_ENTER_AT(1)
-        LCUTIL_ENTER_AT(2)
-        LCUTIL_ENTER_AT(3)
-        LCUTIL_ENTER_AT(4)
-        LCUTIL_ENTER_AT(5)
-        LCUTIL_ENTER_AT(6)
-        LCUTIL_ENTER_AT(7)
-        LCUTIL_ENTER_AT(8)
-        LCUTIL_ENTER_AT(9)
-        LCUTIL_ENTER_AT(10)
-        LCUTIL_ENTER_AT(11)
-        LCUTIL_ENTER_AT(12)
-        LCUTIL_ENTER_AT(13)
-        LCUTIL_ENTER_AT(14)
-        LCUTIL_ENTER_AT(15)
-        LCUTIL_ENTER_AT(16)
-        LCUTIL_ENTER_AT(17)
-        LCUTIL_ENTER_AT(18)
-        LCUTIL_ENTER_AT(19)
-        LCUTIL_ENTER_AT(20)
-        LCUTIL_ENTER_AT(21)
-        LCUTIL_ENTER_AT(22)
-        LCUTIL_ENTER_AT(23)
-        LCUTIL_ENTER_AT(24)
-        LCUTIL_ENTER_AT(25)
-        LCUTIL_ENTER_AT(26)
-        LCUTIL_ENTER_AT(27)
-        LCUTIL_ENTER_AT(28)
-        LCUTIL_ENTER_AT(29)
-        LCUTIL_ENTER_AT(30)
-        LCUTIL_ENTER_AT(31)
+        LCUTIL_EACH_STEP(LCUTIL_ENTER_AT)
         default:
-            goto equal_0;
+            goto equal_00;
     }
 
-    LCUTIL_EQUAL_STEP(0)
-    LCUTIL_EQUAL_STEP(1)
-    LCUTIL_EQUAL_STEP(2)
-    LCUTIL_EQUAL_STEP(3)
-    LCUTIL_EQUAL_STEP(4)
-    LCUTIL_EQUAL_STEP(5)
-    LCUTIL_EQUAL_STEP(6)
-    LCUTIL_EQUAL_STEP(7)
-    LCUTIL_EQUAL_STEP(8)
-    LCUTIL_EQUAL_STEP(9)
-    LCUTIL_EQUAL_STEP(10)
-    LCUTIL_EQUAL_STEP(11)
-    LCUTIL_EQUAL_STEP(12)
-    LCUTIL_EQUAL_STEP(13)
-    LCUTIL_EQUAL_STEP(14)
-    LCUTIL_EQUAL_STEP(15)
-    LCUTIL_EQUAL_STEP(16)
-    LCUTIL_EQUAL_STEP(17)
-    LCUTIL_EQUAL_STEP(18)
-    LCUTIL_EQUAL_STEP(19)
-    LCUTIL_EQUAL_STEP(20)
-    LCUTIL_EQUAL_STEP(21)
-    LCUTIL_EQUAL_STEP(22)
-    LCUTIL_EQUAL_STEP(23)
-    LCUTIL_EQUAL_STEP(24)
-    LCUTIL_EQUAL_STEP(25)
-    LCUTIL_EQUAL_STEP(26)
-    LCUTIL_EQUAL_STEP(27)
-    LCUTIL_EQUAL_STEP(28)
-    LCUTIL_EQUAL_STEP(29)
-    LCUTIL_EQUAL_STEP(30)
-    LCUTIL_EQUAL_STEP(31)
+    LCUTIL_EACH_STEP(LCUTIL_EQUAL_STEP)
     // block end of the equal chain
     if (kBounded && --blocks == 0) {
         return 0;  // the last block matched
     }
     first += kBlock;
     second += kBlock;
-    goto equal_0;
+    goto equal_00;
 
-    LCUTIL_PAIR_STEP(0)
-    LCUTIL_PAIR_STEP(1)
-    LCUTIL_PAIR_STEP(2)
-    LCUTIL_PAIR_STEP(3)
-    LCUTIL_PAIR_STEP(4)
-    LCUTIL_PAIR_STEP(5)
-    LCUTIL_PAIR_STEP(6)
-    LCUTIL_PAIR_STEP(7)
-    LCUTIL_PAIR_STEP(8)
-    LCUTIL_PAIR_STEP(9)
-    LCUTIL_PAIR_STEP(10)
-    LCUTIL_PAIR_STEP(11)
-    LCUTIL_PAIR_STEP(12)
-    LCUTIL_PAIR_STEP(13)
-    LCUTIL_PAIR_STEP(14)
-    LCUTIL_PAIR_STEP(15)
-    LCUTIL_PAIR_STEP(16)
-    LCUTIL_PAIR_STEP(17)
-    LCUTIL_PAIR_STEP(18)
-    LCUTIL_PAIR_STEP(19)
-    LCUTIL_PAIR_STEP(20)
-    LCUTIL_PAIR_STEP(21)
-    LCUTIL_PAIR_STEP(22)
-    LCUTIL_PAIR_STEP(23)
-    LCUTIL_PAIR_STEP(24)
-    LCUTIL_PAIR_STEP(25)
-    LCUTIL_PAIR_STEP(26)
-    LCUTIL_PAIR_STEP(27)
-    LCUTIL_PAIR_STEP(28)
-    LCUTIL_PAIR_STEP(29)
-    LCUTIL_PAIR_STEP(30)
-    LCUTIL_PAIR_STEP(31)
+    LCUTIL_EACH_STEP(LCUTIL_PAIR_STEP)
     // block end of the pair chain: the next block starts in the equal chain
     if (kBounded && --blocks == 0) {
         return 0;
     }
     first += kBlock;
     second += kBlock;
-    goto equal_0;
+    goto equal_00;
 }
 
+#undef LCUTIL_EACH_STEP
+#undef LCUTIL_EACH_HEAD_STEP
+#undef LCUTIL_HEAD_STEP
+#undef LCUTIL_EIGHT_STEPS
 #undef LCUTIL_ENTER_AT
 #undef LCUTIL_PAIR_STEP
 #undef LCUTIL_EQUAL_STEP
@@ -332,16 +293,12 @@ LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, Index dep
 }  // namespace
 
 extern "C" std::int32_t _VokCompareISOLatin1(const char* first, const char* second) noexcept {
-    return walk<false>(first, second, 0, 0);
+    return walk<false>(first, second, 0);
 }
 
 extern "C" std::int32_t _VokNCompareISOLatin1(const char* first, const char* second, std::uint32_t count) noexcept {
     if (count == 0U) {
         return 0;
     }
-    // Computed once, in Index so that nothing overflows near 2^32: the depth
-    // that leaves 1..kBlock positions in the first block, and the number of
-    // blocks.
-    const Index last = Index{count} - 1U;
-    return walk<true>(first, second, kBlock - 1U - last % kBlock, last / kBlock + 1U);
+    return walk<true>(first, second, count);
 }
