@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Google Benchmark: SELECT x FROM t ORDER BY x COLLATE <collation> over the
-// same generated file paths, with lcUtil's LCUTIL (linked in, and loaded as
-// the extension), SQLite's NOCASE, and BINARY for scale. Names are
-// "order-by/<collation>/<rows>"; the collation is the only difference.
+// Google Benchmark: SELECT x FROM t ORDER BY x COLLATE <collation> and
+// CREATE INDEX ON t(x COLLATE <collation>) over the same generated file
+// paths, with lcUtil's LCUTIL (linked in, and loaded as the extension),
+// SQLite's NOCASE, and BINARY for scale. Names are
+// "<statement>/<collation>/<rows>", the statement order-by or create-index,
+// with "-mixed" where 30 % of the letters of the paths are case-flipped at
+// random; the collation is the only difference.
 
 #include <benchmark/benchmark.h>
 #include <lcUtil_sqlite.h>
@@ -13,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -52,6 +56,21 @@ std::vector<std::string> makePaths(std::size_t count) {
     return paths;
 }
 
+// The same paths with about 30 % of their letters in the other case.
+std::vector<std::string> flipSomeLetters(std::vector<std::string> paths) {
+    std::uint64_t state = 0xD1B54A32D192ED03U;
+    for (std::string& path : paths) {
+        for (char& c : path) {
+            state = state * 6364136223846793005U + 1442695040888963407U;
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            if (letter && (state >> 33U) % 10U < 3U) {
+                c = static_cast<char>(c ^ 0x20);
+            }
+        }
+    }
+    return paths;
+}
+
 void check(int rc, sqlite3* db, const char* what) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
         throw std::runtime_error(std::string(what) + ": " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
@@ -65,7 +84,7 @@ using Database = std::unique_ptr<sqlite3, CloseDatabase>;
 
 // An in-memory table t(x) of `rows` paths, sorted in memory on one thread,
 // on a connection with LCUTIL linked in or loaded.
-Database openDatabase(std::size_t rows, bool loaded) {
+Database openDatabase(std::size_t rows, bool loaded, bool mixed) {
     sqlite3* raw = nullptr;
     check(sqlite3_open(":memory:", &raw), raw, "open");
     Database db(raw);
@@ -82,7 +101,7 @@ Database openDatabase(std::size_t rows, bool loaded) {
           raw, "setup");
     sqlite3_stmt* insert = nullptr;
     check(sqlite3_prepare_v2(raw, "INSERT INTO t VALUES (?1)", -1, &insert, nullptr), raw, "prepare insert");
-    for (const std::string& path : makePaths(rows)) {
+    for (const std::string& path : mixed ? flipSomeLetters(makePaths(rows)) : makePaths(rows)) {
         sqlite3_bind_text(insert, 1, path.data(), static_cast<int>(path.size()), SQLITE_STATIC);
         check(sqlite3_step(insert), raw, "insert");
         sqlite3_reset(insert);
@@ -92,18 +111,18 @@ Database openDatabase(std::size_t rows, bool loaded) {
     return db;
 }
 
-sqlite3* database(std::size_t rows, bool loaded) {
-    static std::map<std::pair<std::size_t, bool>, Database> cache;
-    Database& db = cache[{rows, loaded}];
+sqlite3* database(std::size_t rows, bool loaded, bool mixed) {
+    static std::map<std::tuple<std::size_t, bool, bool>, Database> cache;
+    Database& db = cache[{rows, loaded, mixed}];
     if (!db) {
-        db = openDatabase(rows, loaded);
+        db = openDatabase(rows, loaded, mixed);
     }
     return db.get();
 }
 
-void orderBy(benchmark::State& state, const char* collation, bool loaded) {
+void orderBy(benchmark::State& state, const char* collation, bool loaded, bool mixed) {
     const auto rows = static_cast<std::size_t>(state.range(0));
-    sqlite3* db = database(rows, loaded);
+    sqlite3* db = database(rows, loaded, mixed);
     const std::string sql = std::string("SELECT x FROM t ORDER BY x COLLATE ") + collation;
     for (auto _ : state) {
         sqlite3_stmt* statement = nullptr;
@@ -117,6 +136,19 @@ void orderBy(benchmark::State& state, const char* collation, bool loaded) {
             state.SkipWithError("not every row came back");
         }
         benchmark::DoNotOptimize(seen);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rows));
+}
+
+void createIndex(benchmark::State& state, const char* collation, bool loaded, bool mixed) {
+    const auto rows = static_cast<std::size_t>(state.range(0));
+    sqlite3* db = database(rows, loaded, mixed);
+    const std::string create = std::string("CREATE INDEX i ON t(x COLLATE ") + collation + ")";
+    for (auto _ : state) {
+        check(sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr), db, "create index");
+        state.PauseTiming();
+        check(sqlite3_exec(db, "DROP INDEX i", nullptr, nullptr, nullptr), db, "drop index");
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rows));
 }
@@ -135,11 +167,19 @@ int main(int argc, char** argv) {
         {"NOCASE", "NOCASE", false},
         {"BINARY", "BINARY", false},
     };
-    for (const Candidate& c : candidates) {
-        benchmark::RegisterBenchmark((std::string("order-by/") + c.name).c_str(), orderBy, c.collation, c.loaded)
-            ->Arg(1000)
-            ->Arg(1000000)
-            ->Unit(benchmark::kMillisecond);
+    for (const bool mixed : {false, true}) {
+        const std::string input = mixed ? "-mixed/" : "/";
+        for (const Candidate& c : candidates) {
+            benchmark::RegisterBenchmark(("order-by" + input + c.name).c_str(), orderBy, c.collation, c.loaded, mixed)
+                ->Arg(1000)
+                ->Arg(1000000)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("create-index" + input + c.name).c_str(), createIndex, c.collation, c.loaded,
+                                         mixed)
+                ->Arg(1000)
+                ->Arg(1000000)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -28,19 +28,18 @@
 // a block by moving the two pointers on by 32, and every block starts in the
 // equal chain. Hops, terminators and decisions leave the chains sideways.
 //
-// The bounded form first runs a head of kHead = 4 straight steps, each the
-// tests of an equal step, a pair step where the bytes differ, and one test
-// of the count: short counts, the common ones, never reach the entry below.
-// After the head it counts blocks, never positions: the n positions left
-// are (n - 1) / 32 whole blocks after a first block entered at the step
-// where exactly the remaining 1..32 positions are left. That first block's
-// origin lies `depth` bytes before each string, and its steps before
-// `depth` are never run, so every byte read is a real position and the last
-// one read is at most position count - 1. The arithmetic is done once, in
-// std::size_t, so no count up to 2^32 - 1 overflows. The entry is a switch,
-// built without a jump table (src/CMakeLists.txt): the module consults no
-// table at all. The whole form needs neither: it enters the equal chain at
-// step 0.
+// The bounded form at counts 1 to kShortCount = 4, the common short ones, runs
+// straight steps of its own (shortCount): each the tests of an equal step,
+// of a pair step where the bytes differ, and one of the count, with no
+// entry arithmetic. Longer counts are counted in blocks, never positions: a
+// count of n positions is (n - 1) / 32 whole blocks after a first block
+// entered at the step where exactly the remaining 1..32 positions are left.
+// That first block's origin lies `depth` bytes before each string, and its
+// steps before `depth` are never run, so every byte read is a real position
+// and the last one read is at most position n - 1. The arithmetic is done
+// once, in std::size_t, so no count up to 2^32 - 1 overflows. The entry is
+// a switch, built without a jump table (src/CMakeLists.txt): the module
+// consults no table at all.
 //
 // The GCC and clang code is shaped with branch hints and empty asm
 // statements that emit nothing (see each helper); the callgrind counts in
@@ -79,7 +78,7 @@ constexpr unsigned kUpperA = 0x41U;
 constexpr unsigned kLetterCount = 26U;
 constexpr Index kBlock = 32;  // positions per block: the steps of one chain
 static_assert(kBlock == 32, "LCUTIL_EACH_STEP below repeats a step 32 times");
-constexpr Index kHead = 4;  // positions before the blocks: LCUTIL_EACH_HEAD_STEP
+constexpr std::uint32_t kShortCount = 4;  // counts shortCount takes: LCUTIL_EACH_SHORT_STEP
 
 // Reads the byte at `at` as a value 0..255, whatever the signedness of char.
 LCUTIL_INLINE unsigned byteAt(const char* at) noexcept {
@@ -166,12 +165,11 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
     return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(at) - depth);
 }
 
-// The walk itself, shared by both entry points. With kBounded (count is 1
-// or more) it runs the head, then `blocks` blocks (the first one included)
-// and the result is 0 when they all match; without it the walk ends only
-// where it decides. The blocks start at step `depth` of a block whose
-// origin is `depth` bytes before the first position after the head (0 for
-// the whole form), so the first read there is that position.
+// The walk itself, shared by both entry points. It starts at step `depth` of
+// a block whose origin is `depth` bytes before each string, so its first
+// read is position 0. With kBounded, the walk runs `blocks` blocks (the
+// first one included) and the result is 0 when they all match; without it
+// the walk ends only where it decides.
 //
 // Each chain is one step macro repeated kBlock times by LCUTIL_EACH_STEP:
 // step k of the equal chain under the label equal_k and the test of step k
@@ -219,9 +217,9 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
     LCUTIL_EIGHT_STEPS(STEP, 2) LCUTIL_EIGHT_STEPS(STEP, 3)
 // clang-format on
 
-// A step of the bounded form's head: the tests of an equal step, then those
-// of a pair step where the bytes differ, then one for the count.
-#define LCUTIL_HEAD_STEP(k)                        \
+// A step of shortCount: the tests of an equal step, then those of a pair
+// step where the bytes differ, then one for the count.
+#define LCUTIL_SHORT_STEP(k)                       \
     a = byteAt(first + (k));                       \
     b = byteAt(second + (k));                      \
     if (LCUTIL_LIKELY(a == b)) {                   \
@@ -235,25 +233,12 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
     if (count == (k) + 1U) {                       \
         return 0; /* the count is used up */       \
     }
-#define LCUTIL_EACH_HEAD_STEP(STEP) STEP(0) STEP(1) STEP(2) STEP(3)
+#define LCUTIL_EACH_SHORT_STEP(STEP) STEP(0) STEP(1) STEP(2) STEP(3)
 
 template <bool kBounded>
-LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, std::uint32_t count) noexcept {
+LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, Index depth, Index blocks) noexcept {
     unsigned a = 0;
     unsigned b = 0;
-    Index depth = 0;
-    Index blocks = 0;
-    if (kBounded) {
-        LCUTIL_EACH_HEAD_STEP(LCUTIL_HEAD_STEP)
-        first += kHead;
-        second += kHead;
-        // Computed once, in Index so that nothing overflows near 2^32: the
-        // depth that leaves 1..kBlock of the positions after the head in
-        // the first block, and the number of blocks.
-        const Index last = Index{count} - kHead - 1U;
-        depth = kBlock - 1U - last % kBlock;
-        blocks = last / kBlock + 1U;
-    }
     first = before(first, depth);
     second = before(second, depth);
     switch (depth) {
@@ -281,9 +266,18 @@ LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, std::uint
     goto equal_00;
 }
 
+// The bounded form at a count of 1 to kShortCount: its own steps, with no
+// entry arithmetic and no switch. The last step's count test always holds.
+LCUTIL_INLINE std::int32_t shortCount(const char* first, const char* second, std::uint32_t count) noexcept {
+    unsigned a = 0;
+    unsigned b = 0;
+    LCUTIL_EACH_SHORT_STEP(LCUTIL_SHORT_STEP)
+    return 0;
+}
+
 #undef LCUTIL_EACH_STEP
-#undef LCUTIL_EACH_HEAD_STEP
-#undef LCUTIL_HEAD_STEP
+#undef LCUTIL_EACH_SHORT_STEP
+#undef LCUTIL_SHORT_STEP
 #undef LCUTIL_EIGHT_STEPS
 #undef LCUTIL_ENTER_AT
 #undef LCUTIL_PAIR_STEP
@@ -293,12 +287,19 @@ LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, std::uint
 }  // namespace
 
 extern "C" std::int32_t _VokCompareISOLatin1(const char* first, const char* second) noexcept {
-    return walk<false>(first, second, 0);
+    return walk<false>(first, second, 0, 0);
 }
 
 extern "C" std::int32_t _VokNCompareISOLatin1(const char* first, const char* second, std::uint32_t count) noexcept {
     if (count == 0U) {
         return 0;
     }
-    return walk<true>(first, second, count);
+    if (count <= kShortCount) {
+        return shortCount(first, second, count);
+    }
+    // Computed once, in Index so that nothing overflows near 2^32: the depth
+    // that leaves 1..kBlock positions in the first block, and the number of
+    // blocks.
+    const Index last = Index{count} - 1U;
+    return walk<true>(first, second, kBlock - 1U - last % kBlock, last / kBlock + 1U);
 }
