@@ -340,8 +340,9 @@ int compareEntries(const void* first, const void* second) {
 
 void keywordBsearch(benchmark::State& state, WholeFunction function) {
     std::vector<const char*> table(std::begin(kKeywords), std::end(kKeywords));
-    gCompare = _VokCompareISOLatin1;  // letters only: every candidate agrees on this order
-    std::qsort(table.data(), table.size(), sizeof(const char*), compareEntries);
+    // Upper-case letters only: byte order is every candidate's order here.
+    std::sort(table.begin(), table.end(),
+              [](const char* first, const char* second) { return std::strcmp(first, second) < 0; });
     const std::vector<std::string> tokens = sqlTokens();
     const std::vector<const char*> keys = pointers(tokens);
     gCompare = function;
