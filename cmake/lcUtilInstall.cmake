@@ -5,10 +5,25 @@
 
 include(CMakePackageConfigHelpers)
 
-set(LCUTIL_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/lcUtil" CACHE STRING
-    "Where lcUtilConfig.cmake is installed, relative to the prefix")
-set(LCUTIL_PKGCONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig" CACHE STRING
-    "Where lcUtil.pc is installed, relative to the prefix")
+# lcutil_install_dir(<variable> <folder> <doc>): the cache entry <variable>
+# for an install folder relative to the prefix. Until the user gives it a
+# value of their own, it is set to <folder> at each configure, so it follows
+# CMAKE_INSTALL_LIBDIR, which GNUInstallDirs recomputes when the prefix
+# changes (lib/<multiarch> under /usr on Debian, lib elsewhere). An empty
+# value asks for <folder> again.
+function(lcutil_install_dir variable folder doc)
+    set(derived "LCUTIL_DERIVED_${variable}")
+    if(NOT DEFINED CACHE{${variable}} OR "$CACHE{${variable}}" STREQUAL ""
+       OR "$CACHE{${variable}}" STREQUAL "$CACHE{${derived}}")
+        set(${variable} "${folder}" CACHE STRING "${doc}" FORCE)
+        set(${derived} "${folder}" CACHE INTERNAL "The value of ${variable} lcUtil derived last")
+    endif()
+endfunction()
+
+lcutil_install_dir(LCUTIL_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/lcUtil"
+    "Where lcUtilConfig.cmake is installed, relative to the prefix (empty: LIBDIR/cmake/lcUtil)")
+lcutil_install_dir(LCUTIL_PKGCONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig"
+    "Where lcUtil.pc is installed, relative to the prefix (empty: LIBDIR/pkgconfig)")
 
 install(TARGETS lcUtil
     EXPORT lcUtilTargets

@@ -183,11 +183,13 @@ inline int compare(std::string_view first, std::string_view second) noexcept {
     if (first.size() == second.size()) {
         return 0;
     }
+    // data()[common], not operator[]: no assertion that could call into the
+    // C++ runtime, so C-facing code built on this header needs none.
     if (first.size() < second.size()) {
-        const int next = static_cast<unsigned char>(second[common]);
+        const int next = static_cast<unsigned char>(b[common]);
         return next != 0 ? -next : -1;
     }
-    const int next = static_cast<unsigned char>(first[common]);
+    const int next = static_cast<unsigned char>(a[common]);
     return next != 0 ? next : 1;
 }
 
