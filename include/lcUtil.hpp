@@ -9,6 +9,13 @@
 // Everything here is inline (compare decides through the bounded C entry
 // point of lcUtil.h), so it adds nothing to the library's exports. Only the
 // bytes a-z fold (to A-Z), whatever the locale.
+// Before C++17 this header stops with one error; defining the guard skips
+// the rest, which would only add errors of its own. lcUtil.h serves C++11 on.
+#if !defined(LCUTIL_HPP) && __cplusplus < 201703L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 201703L)
+#error "lcUtil.hpp needs C++17 or later (e.g. -std=c++17); lcUtil.h alone works from C++11"
+#define LCUTIL_HPP
+#endif
+
 #ifndef LCUTIL_HPP
 #define LCUTIL_HPP
 
