@@ -69,9 +69,12 @@ install(FILES "${PROJECT_BINARY_DIR}/lcUtil.pc"
 # Manual pages are installed compressed where gzip is found, as man-db and
 # Debian expect.
 include(lcUtilCompress)
-set(lcutil_man_pages
-    "${PROJECT_SOURCE_DIR}/docs/_VokCompareISOLatin1.3"
-    "${PROJECT_SOURCE_DIR}/docs/_VokNCompareISOLatin1.3")
+# In the checkout _VokNCompareISOLatin1.3 is a symbolic link to the page, so
+# that `man -l docs/_VokNCompareISOLatin1.3` works there; installed, it is a
+# .so request that man resolves in the installed hierarchy.
+set(lcutil_man_link "${PROJECT_BINARY_DIR}/man-source/_VokNCompareISOLatin1.3")
+file(CONFIGURE OUTPUT "${lcutil_man_link}" CONTENT ".\\\" SPDX-License-Identifier: MIT\n.so man3/_VokCompareISOLatin1.3\n")
+set(lcutil_man_pages "${PROJECT_SOURCE_DIR}/docs/_VokCompareISOLatin1.3" "${lcutil_man_link}")
 if(LCUTIL_GZIP)
     lcutil_gzip(lcutil-man-pages "${PROJECT_BINARY_DIR}/man" ${lcutil_man_pages})
     list(TRANSFORM lcutil_man_pages REPLACE "^.*/([^/]+)$" "${PROJECT_BINARY_DIR}/man/\\1.gz")
