@@ -146,9 +146,6 @@ inline std::uint64_t hashFolded(const char* data, std::size_t size) noexcept {
 
 namespace detail {
 
-// Positions compare(std::string_view, std::string_view) takes byte by byte.
-constexpr std::size_t kShortKey = 16;
-
 // 'a'..'z' -> 'A'..'Z'; every other byte maps to itself.
 constexpr unsigned foldByte(unsigned byte) noexcept {
     return byte - 0x61U < 26U ? byte - 0x20U : byte;
@@ -194,39 +191,43 @@ inline int decideInWord(const char* a, const char* b, std::uint64_t differ) noex
 // neither view holds a zero byte the value is exactly what
 // _VokCompareISOLatin1 returns for the same strings.
 //
-// Inline, with no call. The first kShortKey positions, where short keys
-// decide, go byte by byte, folded only where the bytes differ; the rest 8
-// bytes at a time, folded in a word, the first folded byte that differs
-// found in the word without a branch per byte.
+// Inline, with no call. Views that share fewer than 8 bytes, short keys,
+// go byte by byte, folded only where the bytes differ. Longer ones go 8
+// bytes at a time, folded in a word, the last 1 to 7 bytes in the word that
+// ends the shorter view (its bytes before them are known to match), and the
+// first folded byte that differs is found in its word without a branch per
+// byte, so that case differences cost no mispredicted branch.
 inline int compare(std::string_view first, std::string_view second) noexcept {
     const std::size_t common = first.size() < second.size() ? first.size() : second.size();
     const char* const a = first.data();
     const char* const b = second.data();
-    const std::size_t head = common < detail::kShortKey ? common : detail::kShortKey;
-    std::size_t position = 0;
-    for (; position < head; ++position) {
-        const unsigned byteA = static_cast<unsigned char>(a[position]);
-        const unsigned byteB = static_cast<unsigned char>(b[position]);
-        if (byteA != byteB) {
-            const int result = detail::decideBytes(byteA, byteB);
-            if (result != 0) {
-                return result;
+    if (common < 8) {
+        for (std::size_t position = 0; position < common; ++position) {
+            const unsigned byteA = static_cast<unsigned char>(a[position]);
+            const unsigned byteB = static_cast<unsigned char>(b[position]);
+            if (byteA != byteB) {
+                const int result = detail::decideBytes(byteA, byteB);
+                if (result != 0) {
+                    return result;
+                }
             }
         }
-    }
-    for (; common - position >= 8; position += 8) {
-        const std::uint64_t differ =
-            detail::foldWord(detail::loadWord(a + position)) ^ detail::foldWord(detail::loadWord(b + position));
-        if (differ != 0) {
-            return detail::decideInWord(a + position, b + position, differ);
+    } else {
+        std::size_t position = 0;
+        for (; common - position >= 8; position += 8) {
+            const std::uint64_t differ =
+                detail::foldWord(detail::loadWord(a + position)) ^ detail::foldWord(detail::loadWord(b + position));
+            if (differ != 0) {
+                return detail::decideInWord(a + position, b + position, differ);
+            }
         }
-    }
-    if (position != common) {
-        const std::size_t left = common - position;
-        const std::uint64_t differ = detail::foldWord(detail::loadTail(a + position, left)) ^
-                                     detail::foldWord(detail::loadTail(b + position, left));
-        if (differ != 0) {
-            return detail::decideInWord(a + position, b + position, differ);
+        if (position != common) {
+            const std::size_t last = common - 8;
+            const std::uint64_t differ =
+                detail::foldWord(detail::loadWord(a + last)) ^ detail::foldWord(detail::loadWord(b + last));
+            if (differ != 0) {
+                return detail::decideInWord(a + last, b + last, differ);
+            }
         }
     }
     // One view is a prefix of the other. The longer view's next byte enters
