@@ -140,8 +140,9 @@ TEST(CppCompare, AllShortStringsAgreeWithTheModels) {
 }
 
 // Long views that differ at one position, anywhere across the 8-byte words
-// and the tail, after a stretch that matches only under folding: the
-// deciding byte pairs of every kind, zero bytes included.
+// and the tail, after a stretch that matches only under folding, with views
+// of the same size and with one view longer: the deciding byte pairs of
+// every kind, zero bytes included.
 TEST(CppCompare, DecidingPositionAnywhere) {
     const std::pair<char, char> kDeciding[] = {{'a', 'B'},  {'B', 'a'},  {'_', 'a'},     {'z', '['}, {'\xE9', '\xC9'},
                                                {'\0', 'a'}, {'A', '\0'}, {'\0', '\xFF'}, {'q', 'Q'}};
@@ -154,6 +155,10 @@ TEST(CppCompare, DecidingPositionAnywhere) {
                 second[at] = y;
                 const std::string problem = disagreement(first, second);
                 ASSERT_EQ(problem, "") << show(first, second);
+                // The shorter view ends the common part: its last word.
+                const std::string longer = second + "Zz";
+                ASSERT_EQ(disagreement(first, longer), "") << show(first, longer);
+                ASSERT_EQ(disagreement(longer, first), "") << show(longer, first);
                 // Zero bytes: the sign of the difference at `at`, as for the
                 // bounded form.
                 EXPECT_EQ(sign(lcutil::compare(first, second)),
