@@ -28,18 +28,20 @@
 // a block by moving the two pointers on by 32, and every block starts in the
 // equal chain. Hops, terminators and decisions leave the chains sideways.
 //
-// The bounded form at counts 1 to kShortCount = 4, the common short ones, runs
-// straight steps of its own (shortCount): each the tests of an equal step,
-// of a pair step where the bytes differ, and one of the count, with no
-// entry arithmetic. Longer counts are counted in blocks, never positions: a
-// count of n positions is (n - 1) / 32 whole blocks after a first block
-// entered at the step where exactly the remaining 1..32 positions are left.
-// That first block's origin lies `depth` bytes before each string, and its
-// steps before `depth` are never run, so every byte read is a real position
-// and the last one read is at most position n - 1. The arithmetic is done
-// once, in std::size_t, so no count up to 2^32 - 1 overflows. The entry is
-// a switch, built without a jump table (src/CMakeLists.txt): the module
-// consults no table at all.
+// The bounded form reads its first kShortCount = 4 positions in straight
+// steps (LCUTIL_SHORT_STEP), each the tests of an equal step and, where the
+// bytes differ, of a pair step: the common short counts and the many calls
+// that decide in the first bytes pay no entry arithmetic. At counts 1 to 4
+// each step also tests the count, and the walk ends there (shortCount).
+// Longer counts go on from position 4 in blocks, counted in blocks, never
+// positions: the n = count - 4 positions left are (n - 1) / 32 whole blocks
+// after a first block entered at the step where exactly the remaining 1..32
+// positions are left. That first block's origin lies `depth` bytes before
+// position 4 of each string, and its steps before `depth` are never run, so
+// every byte read is a real position and the last one read is at most
+// position count - 1. The arithmetic is done once, in std::size_t, so no
+// count up to 2^32 - 1 overflows. The entry is a switch, built without a
+// jump table (src/CMakeLists.txt): the module consults no table at all.
 //
 // The GCC and clang code is shaped with branch hints and empty asm
 // statements that emit nothing (see each helper); the callgrind counts in
@@ -78,7 +80,7 @@ constexpr unsigned kUpperA = 0x41U;
 constexpr unsigned kLetterCount = 26U;
 constexpr Index kBlock = 32;  // positions per block: the steps of one chain
 static_assert(kBlock == 32, "LCUTIL_EACH_STEP below repeats a step 32 times");
-constexpr std::uint32_t kShortCount = 4;  // counts shortCount takes: LCUTIL_EACH_SHORT_STEP
+constexpr std::uint32_t kShortCount = 4;  // straight steps of the bounded form: LCUTIL_EACH_SHORT_STEP
 
 // Reads the byte at `at` as a value 0..255, whatever the signedness of char.
 LCUTIL_INLINE unsigned byteAt(const char* at) noexcept {
@@ -165,9 +167,10 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
     return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(at) - depth);
 }
 
-// The walk itself, shared by both entry points. It starts at step `depth` of
-// a block whose origin is `depth` bytes before each string, so its first
-// read is position 0. With kBounded, the walk runs `blocks` blocks (the
+// The walk itself, shared by both entry points. With kLead it first runs the
+// kShortCount straight steps and goes on from position 4. It starts at step
+// `depth` of a block whose origin is `depth` bytes before each string (after
+// the lead), so its first read there is the next position. With kBounded, the walk runs `blocks` blocks (the
 // first one included) and the result is 0 when they all match; without it
 // the walk ends only where it decides.
 //
@@ -217,8 +220,8 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
     LCUTIL_EIGHT_STEPS(STEP, 2) LCUTIL_EIGHT_STEPS(STEP, 3)
 // clang-format on
 
-// A step of shortCount: the tests of an equal step, then those of a pair
-// step where the bytes differ, then one for the count.
+// A straight step of the bounded form: the tests of an equal step, then
+// those of a pair step where the bytes differ.
 #define LCUTIL_SHORT_STEP(k)                       \
     a = byteAt(first + (k));                       \
     b = byteAt(second + (k));                      \
@@ -229,16 +232,24 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
     } else if (!LCUTIL_LIKELY(sameLetter(a, b))) { \
         keepOffHotPath(b);                         \
         return decide(a, b);                       \
-    }                                              \
-    if (count == (k) + 1U) {                       \
-        return 0; /* the count is used up */       \
+    }
+// The same, then one test of the count.
+#define LCUTIL_COUNTED_STEP(k)               \
+    LCUTIL_SHORT_STEP(k)                     \
+    if (count == (k) + 1U) {                 \
+        return 0; /* the count is used up */ \
     }
 #define LCUTIL_EACH_SHORT_STEP(STEP) STEP(0) STEP(1) STEP(2) STEP(3)
 
-template <bool kBounded>
+template <bool kBounded, bool kLead>
 LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, Index depth, Index blocks) noexcept {
     unsigned a = 0;
     unsigned b = 0;
+    if (kLead) {
+        LCUTIL_EACH_SHORT_STEP(LCUTIL_SHORT_STEP)
+        first += kShortCount;
+        second += kShortCount;
+    }
     first = before(first, depth);
     second = before(second, depth);
     switch (depth) {
@@ -271,12 +282,13 @@ LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, Index dep
 LCUTIL_INLINE std::int32_t shortCount(const char* first, const char* second, std::uint32_t count) noexcept {
     unsigned a = 0;
     unsigned b = 0;
-    LCUTIL_EACH_SHORT_STEP(LCUTIL_SHORT_STEP)
+    LCUTIL_EACH_SHORT_STEP(LCUTIL_COUNTED_STEP)
     return 0;
 }
 
 #undef LCUTIL_EACH_STEP
 #undef LCUTIL_EACH_SHORT_STEP
+#undef LCUTIL_COUNTED_STEP
 #undef LCUTIL_SHORT_STEP
 #undef LCUTIL_EIGHT_STEPS
 #undef LCUTIL_ENTER_AT
@@ -287,7 +299,7 @@ LCUTIL_INLINE std::int32_t shortCount(const char* first, const char* second, std
 }  // namespace
 
 extern "C" std::int32_t _VokCompareISOLatin1(const char* first, const char* second) noexcept {
-    return walk<false>(first, second, 0, 0);
+    return walk<false, false>(first, second, 0, 0);
 }
 
 extern "C" std::int32_t _VokNCompareISOLatin1(const char* first, const char* second, std::uint32_t count) noexcept {
@@ -298,8 +310,8 @@ extern "C" std::int32_t _VokNCompareISOLatin1(const char* first, const char* sec
         return shortCount(first, second, count);
     }
     // Computed once, in Index so that nothing overflows near 2^32: the depth
-    // that leaves 1..kBlock positions in the first block, and the number of
-    // blocks.
-    const Index last = Index{count} - 1U;
-    return walk<true>(first, second, kBlock - 1U - last % kBlock, last / kBlock + 1U);
+    // that leaves 1..kBlock of the positions after the first four in the
+    // first block, and the number of blocks.
+    const Index last = Index{count} - kShortCount - 1U;
+    return walk<true, true>(first, second, kBlock - 1U - last % kBlock, last / kBlock + 1U);
 }
