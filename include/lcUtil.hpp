@@ -183,6 +183,40 @@ inline int decideInWord(const char* a, const char* b, std::uint64_t differ) noex
 #endif
 }
 
+// The result of the first of `common` positions whose folded bytes differ,
+// or 0: byte by byte, folded only where the bytes differ.
+inline int compareBytes(const char* a, const char* b, std::size_t common) noexcept {
+    for (std::size_t position = 0; position < common; ++position) {
+        const unsigned byteA = static_cast<unsigned char>(a[position]);
+        const unsigned byteB = static_cast<unsigned char>(b[position]);
+        if (byteA != byteB) {
+            const int result = decideBytes(byteA, byteB);
+            if (result != 0) {
+                return result;
+            }
+        }
+    }
+    return 0;
+}
+
+// The same for a `common` of 8 or more: 8 bytes at a time, the last 1 to 7
+// in the word that ends at `common` (its bytes before them already match).
+inline int compareWords(const char* a, const char* b, std::size_t common) noexcept {
+    std::size_t position = 0;
+    for (; common - position >= 8; position += 8) {
+        const std::uint64_t differ = foldWord(loadWord(a + position)) ^ foldWord(loadWord(b + position));
+        if (differ != 0) {
+            return decideInWord(a + position, b + position, differ);
+        }
+    }
+    if (position == common) {
+        return 0;
+    }
+    const std::size_t last = common - 8;
+    const std::uint64_t differ = foldWord(loadWord(a + last)) ^ foldWord(loadWord(b + last));
+    return differ != 0 ? decideInWord(a + last, b + last, differ) : 0;
+}
+
 }  // namespace detail
 
 // Views are length-counted: no byte outside [data, data + size) is read, and
@@ -201,34 +235,9 @@ inline int compare(std::string_view first, std::string_view second) noexcept {
     const std::size_t common = first.size() < second.size() ? first.size() : second.size();
     const char* const a = first.data();
     const char* const b = second.data();
-    if (common < 8) {
-        for (std::size_t position = 0; position < common; ++position) {
-            const unsigned byteA = static_cast<unsigned char>(a[position]);
-            const unsigned byteB = static_cast<unsigned char>(b[position]);
-            if (byteA != byteB) {
-                const int result = detail::decideBytes(byteA, byteB);
-                if (result != 0) {
-                    return result;
-                }
-            }
-        }
-    } else {
-        std::size_t position = 0;
-        for (; common - position >= 8; position += 8) {
-            const std::uint64_t differ =
-                detail::foldWord(detail::loadWord(a + position)) ^ detail::foldWord(detail::loadWord(b + position));
-            if (differ != 0) {
-                return detail::decideInWord(a + position, b + position, differ);
-            }
-        }
-        if (position != common) {
-            const std::size_t last = common - 8;
-            const std::uint64_t differ =
-                detail::foldWord(detail::loadWord(a + last)) ^ detail::foldWord(detail::loadWord(b + last));
-            if (differ != 0) {
-                return detail::decideInWord(a + last, b + last, differ);
-            }
-        }
+    const int result = common < 8 ? detail::compareBytes(a, b, common) : detail::compareWords(a, b, common);
+    if (result != 0) {
+        return result;
     }
     // One view is a prefix of the other. The longer view's next byte enters
     // the result as stored, as at a terminator; a zero byte there still
