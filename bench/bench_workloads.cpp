@@ -254,10 +254,32 @@ std::vector<std::string> sqlTokens() {
 
 constexpr std::size_t kIdentifiers = 100000;
 
-// Up to kIdentifiers identifiers ([A-Za-z_][A-Za-z0-9_]*), read in file
-// name order from the C headers under LCUTIL_BENCH_TEXT_DIR (by default
-// /usr/include), duplicates kept as the text has them.
+// Appends the identifiers ([A-Za-z_][A-Za-z0-9_]*) of `text` to
+// `identifiers` until it holds kIdentifiers; numbers are skipped whole.
+void appendIdentifiers(const std::string& text, std::vector<std::string>& identifiers) {
+    auto isWordByte = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    std::size_t i = 0;
+    while (i < text.size() && identifiers.size() < kIdentifiers) {
+        if (!isWordByte(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && isWordByte(text[end])) {
+            ++end;
+        }
+        if (std::isdigit(static_cast<unsigned char>(text[i])) == 0) {
+            identifiers.push_back(text.substr(i, end - i));
+        }
+        i = end;
+    }
+}
+
+// Up to kIdentifiers identifiers, read in file name order from the C
+// headers under LCUTIL_BENCH_TEXT_DIR (by default /usr/include), duplicates
+// kept as the text has them.
 std::vector<std::string> identifiersFromHeaders() {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before any benchmark runs
     const char* configured = std::getenv("LCUTIL_BENCH_TEXT_DIR");
     const std::filesystem::path root = configured != nullptr ? configured : "/usr/include";
     std::vector<std::filesystem::path> files;
@@ -270,30 +292,12 @@ std::vector<std::string> identifiersFromHeaders() {
     std::sort(files.begin(), files.end());
     std::vector<std::string> identifiers;
     for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::size_t i = 0;
-        while (i < text.size() && identifiers.size() < kIdentifiers) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            if (std::isalpha(c) != 0 || c == '_') {
-                std::size_t end = i + 1;
-                while (end < text.size() &&
-                       (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '_')) {
-                    ++end;
-                }
-                identifiers.push_back(text.substr(i, end - i));
-                i = end;
-            } else if (std::isdigit(c) != 0) {
-                while (i < text.size() && std::isalnum(static_cast<unsigned char>(text[i])) != 0) {
-                    ++i;  // a number, not an identifier
-                }
-            } else {
-                ++i;
-            }
-        }
         if (identifiers.size() >= kIdentifiers) {
             break;
         }
+        std::ifstream in(file, std::ios::binary);
+        appendIdentifiers(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                          identifiers);
     }
     return identifiers;
 }
@@ -332,6 +336,7 @@ void headerLookup(benchmark::State& state, WholeFunction function) {
 
 // qsort and bsearch take a plain comparison function: it calls the
 // candidate of the running benchmark through this pointer.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): one benchmark runs at a time
 WholeFunction gCompare = nullptr;
 
 int compareEntries(const void* first, const void* second) {
