@@ -193,8 +193,7 @@ struct HashSecret {
 };
 
 // Little-endian loads, so that a given secret gives the same values on every
-// platform. Bytes [at, at + 8), and the 1 to 7 bytes [at, at + size) each
-// read once with the other bytes of the word zero.
+// platform: bytes [at, at + 8) and [at, at + 4).
 inline std::uint64_t loadHashWord(const char* at) noexcept {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
     return __builtin_bswap64(loadWord(at));
@@ -203,24 +202,38 @@ inline std::uint64_t loadHashWord(const char* at) noexcept {
 #endif
 }
 
-inline std::uint64_t loadHashTail(const char* at, std::size_t size) noexcept {
+inline std::uint64_t loadHashHalf(const char* at) noexcept {
+    std::uint32_t half = 0;
+    std::memcpy(&half, at, sizeof half);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        word |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8U * i);
-    }
-    return word;
-#else
-    return loadTail(at, size);
+    half = __builtin_bswap32(half);
 #endif
+    return half;
 }
 
-// The first `size` (0 to 8) bytes at `at`, folded.
-inline std::uint64_t foldedUpTo8(const char* at, std::size_t size) noexcept {
+// The last 0 to 16 bytes of [begin, end) in two words, none read from
+// outside it: 8 to 16 bytes as two words that may overlap, 4 to 7 as two
+// halves that may overlap, 1 to 3 as the first, middle and last byte.
+// With the size, the two words tell every such stretch of bytes apart.
+struct LastWords {
+    std::uint64_t word0;
+    std::uint64_t word1;
+};
+
+inline LastWords loadLastWords(const char* begin, std::size_t size) noexcept {
     if (size >= 8) {
-        return foldWord(loadHashWord(at));
+        return {loadHashWord(begin), loadHashWord(begin + size - 8)};
     }
-    return size == 0 ? 0 : foldWord(loadHashTail(at, size));
+    if (size >= 4) {
+        return {loadHashHalf(begin), loadHashHalf(begin + size - 4)};
+    }
+    if (size > 0) {
+        const std::uint64_t first = static_cast<unsigned char>(begin[0]);
+        const std::uint64_t middle = static_cast<unsigned char>(begin[size / 2]);
+        const std::uint64_t last = static_cast<unsigned char>(begin[size - 1]);
+        return {first | (middle << 8U) | (last << 16U), 0};
+    }
+    return {0, 0};
 }
 
 // The 128-bit product of two words, its halves xor-ed together.
@@ -255,9 +268,9 @@ inline std::uint64_t absorb16(std::uint64_t state, const HashSecret& secret, std
 }
 
 // Hashes the folded bytes of [data, data + size), then the size: blocks of
-// 32 bytes in two lanes with their own start, then the last 1 to 32 bytes
-// 16 at a time, then a product of the state and the size. Every byte is
-// read once.
+// 32 bytes in two lanes with their own start, then 16 bytes at a time, the
+// last 16 (or fewer) read as loadLastWords says, then a product of the
+// state and the size. A byte is read once or twice, none outside the view.
 inline std::uint64_t hashFolded(const char* data, std::size_t size, const HashSecret& secret) noexcept {
     std::uint64_t state = secret.first + secret.second;
     std::size_t left = size;
@@ -271,14 +284,14 @@ inline std::uint64_t hashFolded(const char* data, std::size_t size, const HashSe
         } while (left > 32);
         state = multiplyMix(state ^ secret.first, lane1 ^ secret.second);
     }
-    if (left > 16) {
+    while (left > 16) {
         state = absorb16(state, secret, foldWord(loadHashWord(data)), foldWord(loadHashWord(data + 8)));
         data += 16;
         left -= 16;
     }
-    const std::uint64_t word0 = foldedUpTo8(data, left);
-    const std::uint64_t word1 = left > 8 ? foldedUpTo8(data + 8, left - 8) : 0;
-    state = absorb16(state, secret, word0, word1);
+    const LastWords last = size > 16 ? LastWords{loadHashWord(data + left - 16), loadHashWord(data + left - 8)}
+                                     : loadLastWords(data, left);
+    state = absorb16(state, secret, foldWord(last.word0), foldWord(last.word1));
     return multiplyMix(state ^ secret.first, std::uint64_t{size} ^ secret.second);
 }
 
@@ -376,9 +389,9 @@ constexpr HashSecret secretForSeed(std::uint64_t seed) noexcept {
 // drawn once per process from the operating system's random source
 // (getrandom or /dev/urandom; std::random_device on Windows):
 // hash{}(x) == hash{}(y)
-// whenever equal(x, y). Each byte of the view is read exactly once, nothing
-// outside it. Transparent, for std::unordered_map and std::unordered_set
-// with equal_to (heterogeneous find needs C++20).
+// whenever equal(x, y). Bytes of the view are read 8 at a time, a few of
+// them twice, and nothing outside it. Transparent, for std::unordered_map
+// and std::unordered_set with equal_to (heterogeneous find needs C++20).
 //
 // Values differ between processes (a forked child keeps its parent's), so
 // never store them or send them elsewhere. Without the secret, no set of

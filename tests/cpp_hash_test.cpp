@@ -3,14 +3,15 @@
 // collide in an unkeyed multiply-mix hash get distinct values; the same
 // values for a seed on every platform; case variants hash alike.
 
+#include "support/hash_flood_keys.h"
+
 #include <lcUtil.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ namespace {
 
 using namespace std::string_view_literals;
 using lcutil::detail::HashSecret;
+using lcutil_test::firstWordCancelsLane;
+using lcutil_test::lastWordSolved;
 
 // The full 64 bits, so that a chance collision is out of reach on 32-bit
 // targets too.
@@ -34,64 +37,6 @@ std::vector<HashSecret> secrets() {
             lcutil::detail::secretForSeed(~std::uint64_t{0})};
 }
 
-std::string bytesOf(std::uint64_t word) {
-    std::string bytes(8, '\0');
-    for (std::size_t i = 0; i < 8; ++i) {
-        bytes[i] = static_cast<char>((word >> (8U * i)) & 0xFFU);
-    }
-    return bytes;
-}
-
-bool foldsToItself(std::uint64_t word) {
-    return lcutil::detail::foldWord(word) == word;
-}
-
-// 48-byte keys whose first word is the start an unkeyed lane would have
-// (a constant plus the size), so that the lane's first product is zero
-// whatever bytes 8-15 hold: 2,000 keys, one value, in such a hash.
-std::vector<std::string> firstWordCancelsLane() {
-    const std::string start = bytesOf(0xFF51AFD7ED558CCDU + 48U);
-    std::mt19937_64 random(48);
-    std::vector<std::string> keys;
-    while (keys.size() < 2000) {
-        const std::uint64_t middle = random();
-        if (foldsToItself(middle)) {
-            keys.push_back(start + bytesOf(middle) + std::string(32, 'K'));
-        }
-    }
-    return keys;
-}
-
-// The multiplicative inverse of an odd word, modulo 2^64.
-constexpr std::uint64_t inverse(std::uint64_t odd) {
-    std::uint64_t x = odd;
-    for (int i = 0; i < 5; ++i) {
-        x *= 2U - odd * x;
-    }
-    return x;
-}
-
-// 16-byte keys whose last word is solved from the first so that an unkeyed
-// mix, rotl(start + w0 * m2, 31) ^ (w1 * m4), takes one value.
-std::vector<std::string> lastWordSolved() {
-    constexpr std::uint64_t kM2 = 0xC6A4A7935BD1E995U;
-    constexpr std::uint64_t kM4 = 0xC4CEB9FE1A85EC53U;
-    constexpr std::uint64_t kStart = 0xFF51AFD7ED558CCDU + 16U;
-    constexpr std::uint64_t kTarget = 0x0123456789ABCDEFU;
-    static_assert(kM4 * inverse(kM4) == 1, "inverse");
-    std::mt19937_64 random(16);
-    std::vector<std::string> keys;
-    while (keys.size() < 2000) {
-        const std::uint64_t first = random();
-        const std::uint64_t mixed = kStart + first * kM2;
-        const std::uint64_t second = (((mixed << 31U) | (mixed >> 33U)) ^ kTarget) * inverse(kM4);
-        if (foldsToItself(first) && foldsToItself(second)) {
-            keys.push_back(bytesOf(first) + bytesOf(second));
-        }
-    }
-    return keys;
-}
-
 std::size_t distinctValues(const std::vector<std::string>& keys, const HashSecret& secret) {
     std::set<std::uint64_t> values;
     for (const std::string& key : keys) {
@@ -101,7 +46,7 @@ std::size_t distinctValues(const std::vector<std::string>& keys, const HashSecre
 }
 
 TEST(CppHashKeyed, ConstructedKeysGetDistinctValues) {
-    const std::vector<std::string> constructions[] = {firstWordCancelsLane(), lastWordSolved()};
+    const std::vector<std::string> constructions[] = {firstWordCancelsLane(2000), lastWordSolved(2000)};
     for (const std::vector<std::string>& keys : constructions) {
         SCOPED_TRACE(std::to_string(keys.front().size()) + "-byte keys");
         for (const HashSecret& secret : secrets()) {
@@ -135,8 +80,8 @@ TEST(CppHashKeyed, KeysThatCancelWithoutASecretDiffer) {
 // ones do: at a load factor of 1, a bucket of 20 has odds near 1e-14.
 TEST(CppHashKeyed, ConstructedKeysSpreadOverBuckets) {
     std::unordered_map<std::string, int, lcutil::hash, lcutil::equal_to> map;
-    std::vector<std::string> keys = firstWordCancelsLane();
-    const std::vector<std::string> more = lastWordSolved();
+    std::vector<std::string> keys = firstWordCancelsLane(2000);
+    const std::vector<std::string> more = lastWordSolved(2000);
     keys.insert(keys.end(), more.begin(), more.end());
     for (const std::string& key : keys) {
         map.emplace(key, 0);
@@ -159,14 +104,14 @@ TEST(CppHashKeyed, SeededValuesAreFixed) {
     };
     const Golden golden[] = {
         {0x0U, ""sv, 0x38C5CDCAE832F9A1U},
-        {0x0U, "a"sv, 0xA02A2E748C806B23U},
-        {0x1U, "Content-Type"sv, 0xB7D22B6D2D4B0138U},
-        {0x2U, "x-forwarded-for"sv, 0x1B4E09FA256C4C46U},
+        {0x0U, "a"sv, 0xCE53B30CA5E25681U},
+        {0x1U, "Content-Type"sv, 0x4BB8986BF05716EDU},
+        {0x2U, "x-forwarded-for"sv, 0xBEB3DBD59FB4B9A6U},
         {0x3U, "0123456789abcdef"sv, 0x505781EF02FCBDF4U},
-        {0x4U, "The quick brown fox jumps over"sv, 0x5DB899674E163C16U},
-        {0x5U, "\xE9t\xE9\0\xFF"sv, 0x97258DADE6D03526U},
-        {0xFFFFFFFFFFFFFFFFU, "ACCEPT-ENCODING, ACCEPT-LANGUAGE AND ACCEPT-CHARSET"sv, 0x85AE36665447B9C2U},
-        {0x6U, "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"sv, 0xFFE9F6749BB170FCU},
+        {0x4U, "The quick brown fox jumps over"sv, 0x703A1AC21A81E07AU},
+        {0x5U, "\xE9t\xE9\0\xFF"sv, 0x22A48E5DCDF69E75U},
+        {0xFFFFFFFFFFFFFFFFU, "ACCEPT-ENCODING, ACCEPT-LANGUAGE AND ACCEPT-CHARSET"sv, 0xE3939C66D2E548CAU},
+        {0x6U, "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"sv, 0xD71FA923C6FC5B5AU},
     };
     for (const Golden& g : golden) {
         SCOPED_TRACE(testing::PrintToString(std::string(g.text)) + ", seed " + std::to_string(g.seed));

@@ -10,7 +10,8 @@ int main() {
     unsigned char bytes[16] = {};
     std::printf("random source: %s\n", lcutil::detail::systemRandom(bytes, sizeof bytes) ? "system" : "none");
     const lcutil::hash hash;
-    for (const char* key : {"", "Content-Type", "x-forwarded-for", "a key of more than thirty-two bytes, in two lanes"}) {
+    for (const char* key :
+         {"", "Content-Type", "x-forwarded-for", "a key of more than thirty-two bytes, in two lanes"}) {
         std::printf("%016llx\n", static_cast<unsigned long long>(hash(key)));
     }
     return 0;
