@@ -21,7 +21,13 @@
 #include <string_view>
 
 #if defined(_WIN32)
-#include <random>
+// The C library's random source, declared as <stdlib.h> declares it under
+// _CRT_RAND_S only: imported from the C library's DLL where one is used.
+#if defined(__MINGW32__) || defined(_DLL)
+extern "C" __declspec(dllimport) int __cdecl rand_s(unsigned int* value);
+#else
+extern "C" int __cdecl rand_s(unsigned int* value);
+#endif
 #elif defined(__linux__) && __has_include(<sys/random.h>)
 #include <sys/random.h>
 #define LCUTIL_HAS_GETRANDOM 1
@@ -211,8 +217,8 @@ inline std::uint64_t loadHashHalf(const char* at) noexcept {
     return half;
 }
 
-// The last 0 to 16 bytes of [begin, end) in two words, none read from
-// outside it: 8 to 16 bytes as two words that may overlap, 4 to 7 as two
+// The 0 to 16 bytes [begin, begin + size) in two words, none read from
+// outside them: 8 to 16 bytes as two words that may overlap, 4 to 7 as two
 // halves that may overlap, 1 to 3 as the first, middle and last byte.
 // With the size, the two words tell every such stretch of bytes apart.
 struct LastWords {
@@ -299,24 +305,16 @@ inline std::uint64_t hashFolded(const char* data, std::size_t size, const HashSe
 // if it could not.
 inline bool systemRandom(unsigned char* out, std::size_t size) noexcept {
 #if defined(_WIN32)
-    // rand_s behind std::random_device, in Microsoft's library and in
-    // mingw-w64's; one that could only give a fixed sequence has entropy() 0.
-#if defined(__cpp_exceptions) || defined(_CPPUNWIND)
-    try {
-#endif
-        std::random_device device;
-        if (device.entropy() <= 0.0) {
+    // RtlGenRandom behind rand_s, in Microsoft's C library and mingw-w64's.
+    for (std::size_t filled = 0; filled < size; filled += sizeof(unsigned int)) {
+        unsigned int value = 0;
+        if (rand_s(&value) != 0) {
             return false;
         }
-        for (std::size_t i = 0; i < size; ++i) {
-            out[i] = static_cast<unsigned char>(device() & 0xFFU);
-        }
-        return true;
-#if defined(__cpp_exceptions) || defined(_CPPUNWIND)
-    } catch (...) {
-        return false;
+        const std::size_t part = size - filled < sizeof value ? size - filled : sizeof value;
+        std::memcpy(out + filled, &value, part);
     }
-#endif
+    return true;
 #else
 #if defined(LCUTIL_HAS_GETRANDOM)
     std::size_t filled = 0;
@@ -387,16 +385,19 @@ constexpr HashSecret secretForSeed(std::uint64_t seed) noexcept {
 
 // A hash of the folded bytes and the size of a view, keyed with a secret
 // drawn once per process from the operating system's random source
-// (getrandom or /dev/urandom; std::random_device on Windows):
-// hash{}(x) == hash{}(y)
-// whenever equal(x, y). Bytes of the view are read 8 at a time, a few of
-// them twice, and nothing outside it. Transparent, for std::unordered_map
-// and std::unordered_set with equal_to (heterogeneous find needs C++20).
+// (getrandom or /dev/urandom; rand_s on Windows): hash{}(x) ==
+// hash{}(y) whenever equal(x, y). Bytes of the view are read 8 at a time, a
+// few of them twice, and nothing outside it. Transparent, for
+// std::unordered_map and std::unordered_set with equal_to (heterogeneous
+// find needs C++20).
 //
 // Values differ between processes (a forked child keeps its parent's), so
-// never store them or send them elsewhere. Without the secret, no set of
-// keys is known to collide more often than chance would have it; the hash is
-// not a cryptographic one, and its values are no message authentication.
+// never store them or send them elsewhere: hash_with_seed below gives fixed
+// ones. Every product in the hash takes the secret into both factors, so
+// keys chosen without it do not collide more often than chance has it. It
+// is no cryptographic hash: a value can leak facts about the secret, so
+// do not show values to whoever chooses the keys, and they authenticate
+// nothing.
 //
 // The first hash object made in a process draws the secret (thread-safe);
 // each object holds a copy, so a call costs no more than loading it, and a
