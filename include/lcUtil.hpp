@@ -29,8 +29,7 @@ extern "C" __declspec(dllimport) int __cdecl rand_s(unsigned int* value);
 extern "C" int __cdecl rand_s(unsigned int* value);
 #endif
 #elif defined(__linux__) && __has_include(<sys/random.h>)
-#include <sys/random.h>
-#define LCUTIL_HAS_GETRANDOM 1
+#include <sys/random.h>  // getrandom
 #endif
 
 #include "lcUtil.h"
@@ -316,7 +315,7 @@ inline bool systemRandom(unsigned char* out, std::size_t size) noexcept {
     }
     return true;
 #else
-#if defined(LCUTIL_HAS_GETRANDOM)
+#if defined(__linux__) && __has_include(<sys/random.h>)
     std::size_t filled = 0;
     while (filled < size) {
         const ssize_t got = getrandom(out + filled, size - filled, 0);
@@ -353,12 +352,12 @@ inline HashSecret newProcessSecret() noexcept {
         std::memcpy(&secret.second, bytes + sizeof secret.first, sizeof secret.second);
         return secret;
     }
-    const std::uint64_t clock = static_cast<std::uint64_t>(std::clock());
-    const std::uint64_t now = static_cast<std::uint64_t>(std::time(nullptr));
+    const auto clock = static_cast<std::uint64_t>(std::clock());
+    const auto now = static_cast<std::uint64_t>(std::time(nullptr));
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): only the address's value is used
-    const std::uint64_t stack = reinterpret_cast<std::uintptr_t>(&bytes);
+    const auto stack = reinterpret_cast<std::uintptr_t>(&bytes);
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): only the address's value is used
-    const std::uint64_t code = reinterpret_cast<std::uintptr_t>(&newProcessSecret);
+    const auto code = reinterpret_cast<std::uintptr_t>(&newProcessSecret);
     secret.first = multiplyMix(stack ^ 0x9E3779B97F4A7C15U, now ^ 0xC6A4A7935BD1E995U);
     secret.second = multiplyMix(code ^ 0xFF51AFD7ED558CCDU, clock ^ secret.first);
     return secret;
@@ -439,7 +438,5 @@ private:
 };
 
 }  // namespace lcutil
-
-#undef LCUTIL_HAS_GETRANDOM
 
 #endif  // LCUTIL_HPP
