@@ -126,8 +126,8 @@ TEST(CppHashKeyed, TheSeedChangesTheValues) {
     EXPECT_NE(value64(key, lcutil::detail::processSecret()), value64(key, lcutil::detail::secretForSeed(0)));
 }
 
-// Every object of a process hashes alike, copies included, and case
-// variants and views into other buffers hash alike.
+// Every object of a process hashes alike, copies included, and so do case
+// variants; hash_with_seed objects of one seed agree too.
 TEST(CppHashKeyed, OneProcessOneValue) {
     const lcutil::hash first;
     const lcutil::hash copy = first;
