@@ -21,31 +21,38 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 
-# Runs the SQL on standard input against database $1 with the extension
-# loaded; prints what the shell prints, errors included.
+# Runs the SQL $2 against database $1 with the extension loaded and sets
+# `output` to what the shell prints, errors included. (No function or group
+# in a command substitution: valgrind's memcheck run would see bash leak.)
 run() {
-    { printf '.load %s\n' "$extension" && cat; } | "$sqlite" "$1" 2>&1 || true
+    printf '.load %s\n%s\n' "$extension" "$2" >"$1.sql"
+    output=$("$sqlite" "$1" <"$1.sql" 2>&1) || true
 }
 table='CREATE TABLE t(x TEXT COLLATE LCUTIL UNIQUE);'
 
-output=$(printf "%s\nINSERT INTO t VALUES ('\xe9');\nINSERT INTO t VALUES ('\xc9');\nSELECT hex(x) FROM t;\n" \
-    "$table" | run utf8.db)
+printf -v sql "%s\nINSERT INTO t VALUES ('\xe9');\nINSERT INTO t VALUES ('\xc9');\nSELECT hex(x) FROM t;" "$table"
+run utf8.db "$sql"
 [[ "$output" == $'E9\nC9' ]] || die "UTF-8 database, \\xE9 and \\xC9: $output"
 
-output=$(printf "PRAGMA encoding = 'UTF-16le';\n%s\nINSERT INTO t VALUES ('\xe9');\nINSERT INTO t VALUES ('\xc9');
-INSERT INTO t VALUES ('\xc3\xa9'), ('\xc3\x89');\nSELECT hex(x) FROM t;\n" "$table" | run utf16.db)
+printf -v sql "PRAGMA encoding = 'UTF-16le';\n%s\nINSERT INTO t VALUES ('\xe9');\nINSERT INTO t VALUES ('\xc9');
+INSERT INTO t VALUES ('\xc3\xa9'), ('\xc3\x89');\nSELECT hex(x) FROM t;" "$table"
+run utf16.db "$sql"
 [[ "$output" == *"UNIQUE constraint failed"*$'\nFDFF\nE900\nC900' ]] ||
     die "UTF-16 database: expected \\xC9 to collide with \\xE9 as U+FFFD, and é, É to stay apart: $output"
 
-output=$(printf "CREATE TABLE b(x COLLATE LCUTIL UNIQUE);\nINSERT INTO b VALUES (x'61'), (x'41'), ('a');
-INSERT INTO b VALUES ('A');\nSELECT typeof(x) || ' ' || hex(x) FROM b ORDER BY x;\n" | run blob.db)
+run blob.db "CREATE TABLE b(x COLLATE LCUTIL UNIQUE);
+INSERT INTO b VALUES (x'61'), (x'41'), ('a');
+INSERT INTO b VALUES ('A');
+SELECT typeof(x) || ' ' || hex(x) FROM b ORDER BY x;"
 [[ "$output" == *"UNIQUE constraint failed"*$'\ntext 61\nblob 41\nblob 61' ]] ||
     die "BLOBs: expected x'61' and x'41' both kept, and 'A' to collide with 'a' only: $output"
 
-output=$(printf "%s\nINSERT INTO t VALUES (CAST(x'610062' AS TEXT)), (CAST(x'610063' AS TEXT));\n.backup copy.db\n.dump\n" \
-    "$table" | run zero.db)
-dumped=$(grep -c "^INSERT INTO t VALUES('a');$" <<<"$output" || true)
-((dumped == 2)) || die ".dump: expected both values cut to 'a': $output"
-output=$(printf 'SELECT hex(x) FROM t;\n' | run copy.db)
+run zero.db "$table
+INSERT INTO t VALUES (CAST(x'610062' AS TEXT)), (CAST(x'610063' AS TEXT));
+.backup copy.db
+.dump"
+cut="INSERT INTO t VALUES('a');"
+[[ "$output" == *$'\n'"$cut"$'\n'"$cut"$'\n'* ]] || die ".dump: expected both values cut to 'a': $output"
+run copy.db 'SELECT hex(x) FROM t;'
 [[ "$output" == $'610062\n610063' ]] || die ".backup: $output"
 echo "UTF-8 keeps every byte, UTF-16 replaces Latin-1; BLOBs never fold; .dump cuts at zero bytes, .backup does not"
