@@ -60,12 +60,19 @@ std::string_view viewOf(const text* value) {
 }
 
 // The value behind a datum, detoasted (packed short headers stay as they
-// are); release() frees it when detoasting made a copy.
+// are); release() frees it when detoasting made a copy. The test for a
+// stored or compressed value is pg_detoast_datum_packed's own, inline: in
+// sorts most values need nothing, and the call is saved.
+text* unpack(Datum datum) {
+    auto* value = reinterpret_cast<text*>(DatumGetPointer(datum));
+    return VARATT_IS_COMPRESSED(value) || VARATT_IS_EXTERNAL(value) ? pg_detoast_datum_packed(value) : value;
+}
+
 struct Argument {
     Datum datum;
     text* value;
 
-    explicit Argument(Datum original) : datum(original), value(DatumGetTextPP(original)) {}
+    explicit Argument(Datum original) : datum(original), value(unpack(original)) {}
     [[nodiscard]] std::string_view view() const { return viewOf(value); }
     void release() const {
         if (PointerGetDatum(value) != datum) {
