@@ -64,21 +64,23 @@ std::string_view viewOf(const text* value) {
 // stored or compressed value is pg_detoast_datum_packed's own, inline: in
 // sorts most values need nothing, and the call is saved.
 text* unpack(Datum datum) {
-    auto* value = reinterpret_cast<text*>(DatumGetPointer(datum));
+    auto* value = static_cast<text*>(static_cast<void*>(DatumGetPointer(datum)));
     return VARATT_IS_COMPRESSED(value) || VARATT_IS_EXTERNAL(value) ? pg_detoast_datum_packed(value) : value;
 }
 
-struct Argument {
-    Datum datum;
-    text* value;
-
-    explicit Argument(Datum original) : datum(original), value(unpack(original)) {}
-    [[nodiscard]] std::string_view view() const { return viewOf(value); }
+class Argument {
+public:
+    explicit Argument(Datum original) : datum_(original), value_(unpack(original)) {}
+    [[nodiscard]] std::string_view view() const { return viewOf(value_); }
     void release() const {
-        if (PointerGetDatum(value) != datum) {
-            pfree(value);
+        if (PointerGetDatum(value_) != datum_) {
+            pfree(value_);
         }
     }
+
+private:
+    Datum datum_;
+    text* value_;
 };
 
 int compareDatums(Datum first, Datum second) {
@@ -107,9 +109,10 @@ constexpr unsigned char fold(unsigned char byte) {
     return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
 }
 
-void foldInto(unsigned char* target, std::string_view source) {
+template <typename Byte>
+void foldInto(Byte* target, std::string_view source) {
     for (std::size_t i = 0; i < source.size(); ++i) {
-        target[i] = fold(static_cast<unsigned char>(source[i]));
+        target[i] = static_cast<Byte>(fold(static_cast<unsigned char>(source[i])));
     }
 }
 
@@ -117,7 +120,7 @@ void foldInto(unsigned char* target, std::string_view source) {
 text* foldedCopy(std::string_view source) {
     auto* copy = static_cast<text*>(palloc(VARHDRSZ + source.size()));
     SET_VARSIZE(copy, VARHDRSZ + source.size());
-    foldInto(reinterpret_cast<unsigned char*>(VARDATA(copy)), source);
+    foldInto(VARDATA(copy), source);
     return copy;
 }
 
@@ -133,8 +136,8 @@ uint64 hashFolded(Datum datum, bool extended, uint64 seed) {
     unsigned char* folded = bytes.size() <= kStackFold ? stack : static_cast<unsigned char*>(palloc(bytes.size()));
     foldInto(folded, bytes);
     const int size = static_cast<int>(bytes.size());
-    const uint64 result = extended ? DatumGetUInt64(hash_any_extended(folded, size, seed))
-                                   : DatumGetUInt32(hash_any(folded, size));
+    const uint64 result =
+        extended ? DatumGetUInt64(hash_any_extended(folded, size, seed)) : DatumGetUInt32(hash_any(folded, size));
     if (folded != stack) {
         pfree(folded);
     }
@@ -188,10 +191,16 @@ bool abortAbbreviation(int count, SortSupport ssup) {
     return keys * 1000.0 < static_cast<double>(count);
 }
 
-int fullComparator(Datum first, Datum second, SortSupport /*ssup*/) { return compareDatums(first, second); }
+int fullComparator(Datum first, Datum second, SortSupport /*ssup*/) {
+    return compareDatums(first, second);
+}
 
-bool argumentsEqual(FunctionCallInfo fcinfo) { return equalDatums(PG_GETARG_DATUM(0), PG_GETARG_DATUM(1)); }
-int argumentsCompared(FunctionCallInfo fcinfo) { return compareDatums(PG_GETARG_DATUM(0), PG_GETARG_DATUM(1)); }
+bool argumentsEqual(FunctionCallInfo fcinfo) {
+    return equalDatums(PG_GETARG_DATUM(0), PG_GETARG_DATUM(1));
+}
+int argumentsCompared(FunctionCallInfo fcinfo) {
+    return compareDatums(PG_GETARG_DATUM(0), PG_GETARG_DATUM(1));
+}
 
 Datum like(FunctionCallInfo fcinfo) {
     const Argument value(PG_GETARG_DATUM(0));
@@ -213,16 +222,30 @@ Datum like(FunctionCallInfo fcinfo) {
 
 extern "C" {
 
-PGDLLEXPORT Datum lctext_eq(PG_FUNCTION_ARGS) { PG_RETURN_BOOL(argumentsEqual(fcinfo)); }
-PGDLLEXPORT Datum lctext_ne(PG_FUNCTION_ARGS) { PG_RETURN_BOOL(!argumentsEqual(fcinfo)); }
-PGDLLEXPORT Datum lctext_lt(PG_FUNCTION_ARGS) { PG_RETURN_BOOL(argumentsCompared(fcinfo) < 0); }
-PGDLLEXPORT Datum lctext_le(PG_FUNCTION_ARGS) { PG_RETURN_BOOL(argumentsCompared(fcinfo) <= 0); }
-PGDLLEXPORT Datum lctext_gt(PG_FUNCTION_ARGS) { PG_RETURN_BOOL(argumentsCompared(fcinfo) > 0); }
-PGDLLEXPORT Datum lctext_ge(PG_FUNCTION_ARGS) { PG_RETURN_BOOL(argumentsCompared(fcinfo) >= 0); }
-PGDLLEXPORT Datum lctext_cmp(PG_FUNCTION_ARGS) { PG_RETURN_INT32(argumentsCompared(fcinfo)); }
+PGDLLEXPORT Datum lctext_eq(PG_FUNCTION_ARGS) {
+    PG_RETURN_BOOL(argumentsEqual(fcinfo));
+}
+PGDLLEXPORT Datum lctext_ne(PG_FUNCTION_ARGS) {
+    PG_RETURN_BOOL(!argumentsEqual(fcinfo));
+}
+PGDLLEXPORT Datum lctext_lt(PG_FUNCTION_ARGS) {
+    PG_RETURN_BOOL(argumentsCompared(fcinfo) < 0);
+}
+PGDLLEXPORT Datum lctext_le(PG_FUNCTION_ARGS) {
+    PG_RETURN_BOOL(argumentsCompared(fcinfo) <= 0);
+}
+PGDLLEXPORT Datum lctext_gt(PG_FUNCTION_ARGS) {
+    PG_RETURN_BOOL(argumentsCompared(fcinfo) > 0);
+}
+PGDLLEXPORT Datum lctext_ge(PG_FUNCTION_ARGS) {
+    PG_RETURN_BOOL(argumentsCompared(fcinfo) >= 0);
+}
+PGDLLEXPORT Datum lctext_cmp(PG_FUNCTION_ARGS) {
+    PG_RETURN_INT32(argumentsCompared(fcinfo));
+}
 
 PGDLLEXPORT Datum lctext_sortsupport(PG_FUNCTION_ARGS) {
-    auto ssup = reinterpret_cast<SortSupport>(PG_GETARG_POINTER(0));
+    auto* ssup = static_cast<SortSupport>(static_cast<void*>(PG_GETARG_POINTER(0)));
     ssup->comparator = fullComparator;
     // Abbreviated keys pay where a Datum holds 8 bytes.
     if (ssup->abbreviate && sizeof(Datum) == 8) {
@@ -260,12 +283,18 @@ PGDLLEXPORT Datum lctext_larger(PG_FUNCTION_ARGS) {
     PG_RETURN_DATUM(argumentsCompared(fcinfo) >= 0 ? PG_GETARG_DATUM(0) : PG_GETARG_DATUM(1));
 }
 
-PGDLLEXPORT Datum lctext_like(PG_FUNCTION_ARGS) { return like(fcinfo); }
-PGDLLEXPORT Datum lctext_notlike(PG_FUNCTION_ARGS) { PG_RETURN_BOOL(!DatumGetBool(like(fcinfo))); }
+PGDLLEXPORT Datum lctext_like(PG_FUNCTION_ARGS) {
+    return like(fcinfo);
+}
+PGDLLEXPORT Datum lctext_notlike(PG_FUNCTION_ARGS) {
+    PG_RETURN_BOOL(!DatumGetBool(like(fcinfo)));
+}
 
 // _VokCompareISOLatin1 on the two values: text holds no zero byte, so the
 // length-counted comparison gives the same value.
-PGDLLEXPORT Datum lcutil_compare(PG_FUNCTION_ARGS) { PG_RETURN_INT32(argumentsCompared(fcinfo)); }
+PGDLLEXPORT Datum lcutil_compare(PG_FUNCTION_ARGS) {
+    PG_RETURN_INT32(argumentsCompared(fcinfo));
+}
 
 // _VokNCompareISOLatin1 on the two values and the count: the first count
 // bytes of each (all of a shorter one) compared length-counted give the
@@ -277,7 +306,7 @@ PGDLLEXPORT Datum lcutil_compare_count(PG_FUNCTION_ARGS) {
                         errmsg("lcutil_compare: count must not be negative, got " INT64_FORMAT, count),
                         errhint("A count of 0 compares nothing and gives 0.")));
     }
-    const std::size_t bound = static_cast<std::size_t>(count < 4294967295LL ? count : 4294967295LL);
+    const auto bound = static_cast<std::size_t>(count < 4294967295LL ? count : 4294967295LL);
     const Argument a(PG_GETARG_DATUM(0));
     const Argument b(PG_GETARG_DATUM(1));
     const int result = lcutil::compare(a.view().substr(0, bound), b.view().substr(0, bound));
