@@ -55,7 +55,7 @@ PG_FUNCTION_INFO_V1(lcutil_compare_count);
 
 namespace {
 
-std::string_view viewOf(const text* value) {
+std::string_view viewOf(text* value) {
     return {VARDATA_ANY(value), static_cast<std::size_t>(VARSIZE_ANY_EXHDR(value))};
 }
 
@@ -174,10 +174,11 @@ Datum abbreviate(Datum original, SortSupport ssup) {
     return key;
 }
 
-// Gives up abbreviation when the keys hardly differ (an average of a
-// thousand values or more per key after 10000 values): then almost every
-// comparison falls through to the full one anyway. Once 100000 distinct
-// keys are seen it is kept for good.
+// Gives up abbreviation only when, after 10000 values, the keys are all
+// alike: then every comparison would fall through to the full one. A few
+// distinct keys (paths under a few folders) still settle the first levels
+// of a sort without touching the values. Once 100000 distinct keys are seen
+// it is kept for good.
 bool abortAbbreviation(int count, SortSupport ssup) {
     auto* state = static_cast<AbbreviationState*>(ssup->ssup_extra);
     if (count < 10000 || state->settled) {
@@ -188,7 +189,7 @@ bool abortAbbreviation(int count, SortSupport ssup) {
         state->settled = true;
         return false;
     }
-    return keys * 1000.0 < static_cast<double>(count);
+    return keys < 1.5;
 }
 
 int fullComparator(Datum first, Datum second, SortSupport /*ssup*/) {

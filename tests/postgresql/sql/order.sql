@@ -44,6 +44,12 @@ SELECT count(*) AS out_of_order FROM (
 SELECT count(*) AS out_of_order FROM (
     SELECT v, lag(v) OVER (ORDER BY v, i) AS previous FROM many) t
  WHERE lcutil_compare(previous, v) > 0;
+-- Keys all alike (one 8-byte prefix): the sort gives up abbreviation
+-- after 10000 values and goes on with the full comparison.
+CREATE TABLE alike AS SELECT i, ('/usr/share/' || translate(md5(i::text), 'abc', 'XYZ'))::lctext AS v
+  FROM generate_series(1, 30000) i;
+SELECT count(*) AS compared, count(*) FILTER (WHERE lcutil_compare(previous, v) >= 0) AS out_of_order FROM (
+    SELECT v, lag(v) OVER (ORDER BY v) AS previous FROM alike) t;
 
 -- Case variants of every line: GROUP BY and DISTINCT (hashed and sorted)
 -- and the hash, merge and nested-loop joins give the same groups.
