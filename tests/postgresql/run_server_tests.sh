@@ -9,7 +9,8 @@
 #  - a cluster in WORK on a Unix socket in WORK, run as the user "nobody"
 #    when this runs as root (PostgreSQL refuses root), else as the caller;
 #  - pg_regress runs the SQL tests of sql/ against expected/; then pg_dump and
-#    pg_restore copy the test database, and the test "restored" checks it.
+#    pg_restore copy the test database, and the test "restored" checks it;
+#  - the cluster is removed after a success, kept after a failure.
 # The test "turkish" needs the locale tr_TR.UTF-8: it is generated with
 # localedef into WORK (reached through LOCPATH) or, failing that, skipped.
 #
@@ -112,6 +113,8 @@ cleanup() {
         "${as_server[@]}" "$private_bin/pg_ctl" -D "$server/data" -m immediate -w stop >/dev/null 2>&1 || true
     fi
     [[ $socket == "$server/socket" ]] || rm -rf "$socket"
+    # The cluster (some 170 MB) stays for a look only after a failure.
+    ((status != 0)) || rm -rf "$server/data"
     if ((status != 0 && status != 77)); then
         echo "FAIL: exit status $status" >&2
         [[ -f $work/regress/regression.diffs ]] && cat "$work/regress/regression.diffs" >&2
