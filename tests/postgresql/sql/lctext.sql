@@ -17,6 +17,8 @@ INSERT INTO pairs VALUES
 SELECT a, b, a = b AS eq, a <> b AS ne, a < b AS lt, a <= b AS le, a > b AS gt, a >= b AS ge,
        lctext_cmp(a, b) AS cmp, lcutil_compare(a, b) AS exact
   FROM pairs;
+SELECT v FROM (VALUES ('readme'), ('_build'), ('Makefile'), ('[draft]'), ('README.md'), ('zlib')) AS t(v)
+ ORDER BY v::lctext;
 -- The hash agrees with =: equal values hash alike.
 SELECT a, b, lctext_hash(a) = lctext_hash(b) AS hash_eq,
        lctext_hash_extended(a, 7) = lctext_hash_extended(b, 7) AS hash_ext_eq
