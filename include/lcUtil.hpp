@@ -155,9 +155,13 @@ inline int compareBytes(const char* a, const char* b, std::size_t common) noexce
 inline int compareWords(const char* a, const char* b, std::size_t common) noexcept {
     std::size_t position = 0;
     for (; common - position >= 8; position += 8) {
-        const std::uint64_t differ = foldWord(loadWord(a + position)) ^ foldWord(loadWord(b + position));
-        if (differ != 0) {
-            return decideInWord(a + position, b + position, differ);
+        const std::uint64_t wordA = loadWord(a + position);
+        const std::uint64_t wordB = loadWord(b + position);
+        if (wordA != wordB) {  // equal words need no folding
+            const std::uint64_t differ = foldWord(wordA) ^ foldWord(wordB);
+            if (differ != 0) {
+                return decideInWord(a + position, b + position, differ);
+            }
         }
     }
     if (position == common) {
