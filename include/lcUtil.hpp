@@ -397,7 +397,12 @@ inline bool systemRandom(unsigned char* out, std::size_t size) noexcept {
         return true;
     }
 #endif
+#if defined(__GLIBC__)
+    // Close-on-exec, so a fork and exec in another thread does not inherit it.
+    std::FILE* const device = std::fopen("/dev/urandom", "rbe");
+#else
     std::FILE* const device = std::fopen("/dev/urandom", "rb");
+#endif
     if (device == nullptr) {
         return false;
     }

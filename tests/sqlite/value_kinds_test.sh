@@ -30,12 +30,12 @@ run() {
 }
 table='CREATE TABLE t(x TEXT COLLATE LCUTIL UNIQUE);'
 
-printf -v sql "%s\nINSERT INTO t VALUES ('\xe9');\nINSERT INTO t VALUES ('\xc9');\nSELECT hex(x) FROM t;" "$table"
+printf -v sql "%s\nINSERT INTO t VALUES ('\xe9');\nINSERT INTO t VALUES ('\xc9');\nSELECT hex(x) FROM t ORDER BY rowid;" "$table"
 run utf8.db "$sql"
 [[ "$output" == $'E9\nC9' ]] || die "UTF-8 database, \\xE9 and \\xC9: $output"
 
 printf -v sql "PRAGMA encoding = 'UTF-16le';\n%s\nINSERT INTO t VALUES ('\xe9');\nINSERT INTO t VALUES ('\xc9');
-INSERT INTO t VALUES ('\xc3\xa9'), ('\xc3\x89');\nSELECT hex(x) FROM t;" "$table"
+INSERT INTO t VALUES ('\xc3\xa9'), ('\xc3\x89');\nSELECT hex(x) FROM t ORDER BY rowid;" "$table"
 run utf16.db "$sql"
 [[ "$output" == *"UNIQUE constraint failed"*$'\nFDFF\nE900\nC900' ]] ||
     die "UTF-16 database: expected \\xC9 to collide with \\xE9 as U+FFFD, and é, É to stay apart: $output"
@@ -53,6 +53,6 @@ INSERT INTO t VALUES (CAST(x'610062' AS TEXT)), (CAST(x'610063' AS TEXT));
 .dump"
 cut="INSERT INTO t VALUES('a');"
 [[ "$output" == *$'\n'"$cut"$'\n'"$cut"$'\n'* ]] || die ".dump: expected both values cut to 'a': $output"
-run copy.db 'SELECT hex(x) FROM t;'
+run copy.db 'SELECT hex(x) FROM t ORDER BY rowid;'
 [[ "$output" == $'610062\n610063' ]] || die ".backup: $output"
 echo "UTF-8 keeps every byte, UTF-16 replaces Latin-1; BLOBs never fold; .dump cuts at zero bytes, .backup does not"
