@@ -26,7 +26,7 @@ std::size_t memoryBudget(const Options& options) {
     }
     const std::size_t limit = memoryLimit();
     if (limit != SIZE_MAX) {
-        budget = std::min(budget, limit / 2);
+        budget = std::min(budget, limit / 4);
     }
     return std::max(std::min(budget, SIZE_MAX / 4), kMinimum);
 }

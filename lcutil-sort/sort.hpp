@@ -12,7 +12,7 @@
 namespace lcsort {
 
 // The memory budget in bytes: -S, else a quarter of physical memory; at
-// most half the process's memory limit, at least 4 KiB.
+// most a quarter of the process's memory limit, at least 4 KiB.
 std::size_t memoryBudget(const Options& options);
 // The number of threads: --parallel, else the CPUs this process may use, at
 // most 8.
