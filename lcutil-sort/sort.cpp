@@ -258,6 +258,7 @@ void sortInputs(const Options& options, const Order& order, TempFiles& temps, Si
     for (;;) {
         try {
             store.reset(new Record[slots]);
+            adviseHugePages(store.get(), slots * sizeof(Record));
             break;
         } catch (const std::bad_alloc&) {
             if (slots <= 4096) {
@@ -283,6 +284,7 @@ void sortInputs(const Options& options, const Order& order, TempFiles& temps, Si
             throw Failure("a line is longer than 4 GiB");
         }
         std::unique_ptr<Record[]> larger(new Record[slots * 2]);
+        adviseHugePages(larger.get(), slots * 2 * sizeof(Record));
         char* const larger_text = reinterpret_cast<char*>(larger.get());  // NOLINT
         std::memcpy(larger_text, text + lineStart, textEnd - lineStart);
         textEnd -= lineStart;

@@ -22,6 +22,10 @@ unsigned availableCpus();
 // The address-space or data-size limit of the process, SIZE_MAX when none.
 std::size_t memoryLimit();
 
+// Asks for huge pages under [data, data + size) where the system has them:
+// the sort reaches all over its buffer, and fewer pages mean fewer TLB misses.
+void adviseHugePages(void* data, std::size_t size);
+
 // Removes the registered output temporary file on SIGINT, SIGTERM, SIGHUP
 // and SIGQUIT, then dies of the signal as it would have.
 void installSignalCleanup();
