@@ -21,13 +21,15 @@ std::uint64_t next() {
     return state;
 }
 
-std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
+std::size_t below(std::size_t n) {
+    return static_cast<std::size_t>(next() % n);
+}
 
 std::string word() {
-    static const char* const kSyllables[] = {"lib", "src", "usr", "share", "doc", "bin", "conf", "test", "data",
-                                             "py", "core", "net", "io", "util", "main", "app", "web", "log",
-                                             "cache", "img", "font", "x", "gnu", "linux", "arm", "dev", "home",
-                                             "user", "local", "opt", "var", "tmp", "ma", "ke", "ro", "ti", "na"};
+    static const char* const kSyllables[] = {
+        "lib",  "src",  "usr",   "share", "doc", "bin",   "conf", "test", "data", "py",  "core",  "net", "io",
+        "util", "main", "app",   "web",   "log", "cache", "img",  "font", "x",    "gnu", "linux", "arm", "dev",
+        "home", "user", "local", "opt",   "var", "tmp",   "ma",   "ke",   "ro",   "ti",  "na"};
     std::string text;
     const std::size_t parts = 1 + below(3);
     for (std::size_t i = 0; i < parts; ++i) {

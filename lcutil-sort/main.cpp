@@ -34,7 +34,7 @@ int run(int argc, char** argv) {
     if (options.version) {
         return printAndExit("lcutil-sort (lcUtil) " LCUTIL_SORT_VERSION "\n");
     }
-    const Order order{options.reverse, options.prefix};
+    const Order order(options.reverse, options.prefix);
     if (options.check != Check::none) {
         return checkInput(options, order);
     }

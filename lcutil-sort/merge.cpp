@@ -36,7 +36,7 @@ void mergeWith(std::vector<std::unique_ptr<Source>>& sources, std::size_t prefix
             tree[leaves + i] = static_cast<long>(i);
         }
     }
-    const HeadLess<Reverse> less{prefix};
+    const HeadLess<Reverse> less(prefix);
     const auto winner = [&](long a, long b) {
         if (a < 0) {
             return b;
@@ -70,10 +70,10 @@ void mergeSources(std::vector<std::unique_ptr<Source>>& sources, const Order& or
         while (sources[0]->next(head)) {
             sink.put(head.line, delimited);
         }
-    } else if (order.reverse) {
-        mergeWith<true>(sources, order.prefix, sink, delimited);
+    } else if (order.reverse()) {
+        mergeWith<true>(sources, order.prefix(), sink, delimited);
     } else {
-        mergeWith<false>(sources, order.prefix, sink, delimited);
+        mergeWith<false>(sources, order.prefix(), sink, delimited);
     }
 }
 
@@ -91,7 +91,7 @@ void mergeGroup(std::vector<SortedFile>::iterator first, std::vector<SortedFile>
     std::size_t index = 0;
     for (auto file = first; file != last; ++file) {
         sources.push_back(
-            std::make_unique<FileSource>(file->fd, file->name, delimiter, buffer, index++, order.prefix));
+            std::make_unique<FileSource>(file->fd, file->name, delimiter, buffer, index++, order.prefix()));
     }
     mergeSources(sources, order, sink, false);
     for (auto file = first; file != last; ++file) {

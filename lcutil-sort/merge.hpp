@@ -32,8 +32,7 @@ protected:
 // The lines of a sorted file, the source's index as tie-breaker.
 class FileSource : public Source {
 public:
-    FileSource(int fd, std::string name, char delimiter, std::size_t bufferSize, std::size_t index,
-               std::size_t prefix);
+    FileSource(int fd, std::string name, char delimiter, std::size_t bufferSize, std::size_t index, std::size_t prefix);
     bool next(Head& head) override;
 
 private:

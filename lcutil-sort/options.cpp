@@ -130,12 +130,23 @@ std::size_t parsePrefix(const std::string& text) {
 [[noreturn]] void unsupported(char letter) {
     const char* what = "an ordering option of GNU sort";
     switch (letter) {
-        case 'n': what = "GNU sort's numeric sort"; break;
-        case 'g': what = "GNU sort's general numeric sort"; break;
-        case 'h': what = "GNU sort's human-numeric sort"; break;
-        case 'k': what = "GNU sort's key option"; break;
-        case 't': what = "GNU sort's field separator"; break;
-        default: break;
+        case 'n':
+            what = "GNU sort's numeric sort";
+            break;
+        case 'g':
+            what = "GNU sort's general numeric sort";
+            break;
+        case 'h':
+            what = "GNU sort's human-numeric sort";
+            break;
+        case 'k':
+            what = "GNU sort's key option";
+            break;
+        case 't':
+            what = "GNU sort's field separator";
+            break;
+        default:
+            break;
     }
     std::string message = std::string("option -") + letter + " is " + what + ", which lcutil-sort does not do";
     if (letter == 'n') {
@@ -146,37 +157,55 @@ std::size_t parsePrefix(const std::string& text) {
     bad(message);
 }
 
-struct Parser {
-    Options options;
-    int argc;
-    char** argv;
-    int index = 1;
+class Parser {
+public:
+    Parser(int argc, char** argv) : argc_(argc), argv_(argv) {}
+    Options& result() { return options_; }
 
     // The value of an option: attached, or the next argument.
     std::string valueOf(const std::string& name, const char* attached) {
         if (attached != nullptr && *attached != '\0') {
             return attached;
         }
-        if (index + 1 >= argc) {
+        if (index_ + 1 >= argc_) {
             bad("option " + name + " needs a value");
         }
-        return argv[++index];
+        return argv_[++index_];
     }
 
     // Applies option `letter`; returns true when it consumed the rest of `arg`.
     bool shortOption(char letter, const char* rest) {
         switch (letter) {
-            case 'o': options.output = valueOf("-o", rest); return true;
-            case 'S': options.bufferSize = parseSize(valueOf("-S", rest)); return true;
-            case 'T': options.tempDirs.push_back(valueOf("-T", rest)); return true;
-            case 'r': options.reverse = true; return false;
-            case 'u': options.unique = true; return false;
-            case 'c': options.check = Check::diagnose; return false;
-            case 'C': options.check = Check::quiet; return false;
-            case 'm': options.merge = true; return false;
-            case 'z': options.delimiter = '\0'; return false;
+            case 'o':
+                options_.output = valueOf("-o", rest);
+                return true;
+            case 'S':
+                options_.bufferSize = parseSize(valueOf("-S", rest));
+                return true;
+            case 'T':
+                options_.tempDirs.push_back(valueOf("-T", rest));
+                return true;
+            case 'r':
+                options_.reverse = true;
+                return false;
+            case 'u':
+                options_.unique = true;
+                return false;
+            case 'c':
+                options_.check = Check::diagnose;
+                return false;
+            case 'C':
+                options_.check = Check::quiet;
+                return false;
+            case 'm':
+                options_.merge = true;
+                return false;
+            case 'z':
+                options_.delimiter = '\0';
+                return false;
             case 's':
-            case 'f': return false;
+            case 'f':
+                return false;
             case 'n':
             case 'b':
             case 'd':
@@ -187,8 +216,10 @@ struct Parser {
             case 'M':
             case 'R':
             case 't':
-            case 'V': unsupported(letter);
-            default: bad(std::string("unknown option '-") + letter + "'");
+            case 'V':
+                unsupported(letter);
+            default:
+                bad(std::string("unknown option '-") + letter + "'");
         }
     }
 
@@ -202,42 +233,42 @@ struct Parser {
             }
         };
         if (name == "--output") {
-            options.output = valueOf(name, attached);
+            options_.output = valueOf(name, attached);
         } else if (name == "--buffer-size") {
-            options.bufferSize = parseSize(valueOf(name, attached));
+            options_.bufferSize = parseSize(valueOf(name, attached));
         } else if (name == "--temporary-directory") {
-            options.tempDirs.push_back(valueOf(name, attached));
+            options_.tempDirs.push_back(valueOf(name, attached));
         } else if (name == "--parallel") {
-            options.threads = parseThreads(valueOf(name, attached));
+            options_.threads = parseThreads(valueOf(name, attached));
         } else if (name == "--prefix") {
-            options.prefix = parsePrefix(valueOf(name, attached));
+            options_.prefix = parsePrefix(valueOf(name, attached));
         } else if (name == "--check") {
             const std::string how = attached == nullptr ? "diagnose-first" : attached;
             if (how == "quiet" || how == "silent") {
-                options.check = Check::quiet;
+                options_.check = Check::quiet;
             } else if (how == "diagnose-first") {
-                options.check = Check::diagnose;
+                options_.check = Check::diagnose;
             } else {
                 bad("invalid argument '" + how + "' for --check");
             }
         } else if (name == "--reverse") {
             noValue();
-            options.reverse = true;
+            options_.reverse = true;
         } else if (name == "--unique") {
             noValue();
-            options.unique = true;
+            options_.unique = true;
         } else if (name == "--merge") {
             noValue();
-            options.merge = true;
+            options_.merge = true;
         } else if (name == "--zero-terminated") {
             noValue();
-            options.delimiter = '\0';
+            options_.delimiter = '\0';
         } else if (name == "--stable" || name == "--ignore-case") {
             noValue();
         } else if (name == "--help") {
-            options.help = true;
+            options_.help = true;
         } else if (name == "--version") {
-            options.version = true;
+            options_.version = true;
         } else {
             bad("unknown option '" + name + "'");
         }
@@ -245,33 +276,41 @@ struct Parser {
 
     void run() {
         bool optionsDone = false;
-        for (; index < argc; ++index) {
-            const std::string arg = argv[index];
+        for (; index_ < argc_; ++index_) {
+            const std::string arg = argv_[index_];
             if (optionsDone || arg == "-" || arg.size() < 2 || arg[0] != '-') {
-                options.inputs.push_back(arg);
+                options_.inputs.push_back(arg);
             } else if (arg == "--") {
                 optionsDone = true;
             } else if (arg[1] == '-') {
                 longOption(arg);
             } else {
                 for (std::size_t i = 1; i < arg.size(); ++i) {
-                    if (shortOption(arg[i], argv[index] + i + 1)) {
+                    if (shortOption(arg[i], argv_[index_] + i + 1)) {
                         break;
                     }
                 }
             }
         }
     }
+
+private:
+    Options options_;
+    int argc_;
+    char** argv_;
+    int index_ = 1;
 };
 
 }  // namespace
 
-const char* helpText() { return kHelp; }
+const char* helpText() {
+    return kHelp;
+}
 
 Options parseOptions(int argc, char** argv) {
-    Parser parser{Options{}, argc, argv};
+    Parser parser(argc, argv);
     parser.run();
-    Options& options = parser.options;
+    Options& options = parser.result();
     if (options.help || options.version) {
         return options;
     }

@@ -15,18 +15,24 @@
 
 namespace lcsort {
 
-struct Order {
-    bool reverse = false;
-    std::size_t prefix = SIZE_MAX;
+class Order {
+public:
+    Order(bool reverse, std::size_t prefix) : reverse_(reverse), prefix_(prefix) {}
+    [[nodiscard]] bool reverse() const { return reverse_; }
+    [[nodiscard]] std::size_t prefix() const { return prefix_; }
 
-    std::string_view cut(std::string_view line) const {
-        return line.size() > prefix ? line.substr(0, prefix) : line;
+    [[nodiscard]] std::string_view cut(std::string_view line) const {
+        return line.size() > prefix_ ? line.substr(0, prefix_) : line;
     }
     // <0, 0, >0 as `first` sorts before, with or after `second`.
-    int compare(std::string_view first, std::string_view second) const {
+    [[nodiscard]] int compare(std::string_view first, std::string_view second) const {
         const int order = lcutil::compare(cut(first), cut(second));
-        return reverse ? -order : order;
+        return reverse_ ? -order : order;
     }
+
+private:
+    bool reverse_;
+    std::size_t prefix_;
 };
 
 // The first 8 bytes of the (cut) line with a-z folded to A-Z, big-endian,
@@ -67,19 +73,23 @@ inline int compareAfterKey(const char* a, std::size_t sizeA, const char* b, std:
 
 // Strict total order of heads: the order, then input order.
 template <bool Reverse>
-struct HeadLess {
-    std::size_t prefix;
+class HeadLess {
+public:
+    explicit HeadLess(std::size_t prefix) : prefix_(prefix) {}
     bool operator()(const Head& a, const Head& b) const {
         if (a.key != b.key) {
             return Reverse ? a.key > b.key : a.key < b.key;
         }
-        const int order = compareAfterKey(a.line.data(), std::min(a.line.size(), prefix), b.line.data(),
-                                          std::min(b.line.size(), prefix));
+        const int order = compareAfterKey(a.line.data(), std::min(a.line.size(), prefix_), b.line.data(),
+                                          std::min(b.line.size(), prefix_));
         if (order != 0) {
             return Reverse ? order > 0 : order < 0;
         }
         return a.tie < b.tie;
     }
+
+private:
+    std::size_t prefix_;
 };
 
 }  // namespace lcsort

@@ -56,11 +56,12 @@ static_assert(sizeof(Record) == 16);
 // group sorted again from depth + 8. Only integers are compared; each line
 // is read once per depth it needs.
 template <bool Reverse>
-struct DepthLess {
-    std::size_t depth;
-    std::size_t prefix;
-    std::size_t width(const Record& record) const {
-        return std::min<std::size_t>(std::min<std::size_t>(record.length, prefix) - depth, 8);
+class DepthLess {
+public:
+    DepthLess(std::size_t depth, std::size_t prefix) : depth_(depth), prefix_(prefix) {}
+    // How many of the 8 bytes from the depth on the line has.
+    [[nodiscard]] std::size_t width(const Record& record) const {
+        return std::min<std::size_t>(std::min<std::size_t>(record.length, prefix_) - depth_, 8);
     }
     bool operator()(const Record& a, const Record& b) const {
         if (a.key != b.key) {
@@ -73,6 +74,10 @@ struct DepthLess {
         }
         return a.start < b.start;
     }
+
+private:
+    std::size_t depth_;
+    std::size_t prefix_;
 };
 
 template <bool Reverse>
@@ -165,10 +170,10 @@ void sortAndWrite(Record* records, std::size_t count, const char* text, const Or
         Record* const first = records + bound(part);
         Record* const last = records + bound(part + 1);
         const auto size = static_cast<std::size_t>(last - first);
-        if (order.reverse) {
-            sortByDepth<true>(first, size, text, order.prefix);
+        if (order.reverse()) {
+            sortByDepth<true>(first, size, text, order.prefix());
         } else {
-            sortByDepth<false>(first, size, text, order.prefix);
+            sortByDepth<false>(first, size, text, order.prefix());
         }
     });
     if (parts == 1) {
@@ -183,7 +188,8 @@ void sortAndWrite(Record* records, std::size_t count, const char* text, const Or
     }
     std::vector<std::unique_ptr<Source>> sources;
     for (std::size_t part = 0; part < parts; ++part) {
-        sources.push_back(std::make_unique<RecordSource>(records + bound(part), records + bound(part + 1), text, order.prefix));
+        sources.push_back(
+            std::make_unique<RecordSource>(records + bound(part), records + bound(part + 1), text, order.prefix()));
     }
     mergeSources(sources, order, sink, true);
 }
@@ -194,6 +200,8 @@ public:
     explicit Inputs(const std::vector<std::string>& names) : names_(names) {}
     Inputs(const Inputs&) = delete;
     Inputs& operator=(const Inputs&) = delete;
+    Inputs(Inputs&&) = delete;
+    Inputs& operator=(Inputs&&) = delete;
     ~Inputs() {
         if (open_) {
             closeInput(fd_, names_[index_]);
@@ -246,149 +254,195 @@ std::size_t chunkCapacity(const Options& options, std::size_t budget) {
     return std::max<std::size_t>(capacity & ~std::size_t{15}, 4096);
 }
 
+// The sort buffer: text grows from its front, the records of complete lines
+// from its back, until they meet. A line cut off at the end is carried over
+// to the next fill.
+class Chunk {
+public:
+    Chunk(std::size_t capacity, char delimiter, std::size_t prefix)
+        : delimiter_(delimiter), prefix_(prefix), slots_(capacity / sizeof(Record)) {
+        for (;;) {
+            try {
+                allocate(slots_);
+                break;
+            } catch (const std::bad_alloc&) {
+                if (slots_ <= 4096) {
+                    throw;
+                }
+                slots_ /= 2;  // as much as can be had
+            }
+        }
+    }
+
+    // Fills the buffer from `inputs`; returns true when that took the last
+    // of the input.
+    bool fill(Inputs& inputs) {
+        carryOver();
+        low_ = slots_;
+        for (;;) {
+            if (!recordLines()) {
+                return false;
+            }
+            if (inputDone_) {
+                return lineStart_ == textEnd_;
+            }
+            std::size_t room = low_ * sizeof(Record) - textEnd_;
+            if (room == 0) {
+                if (low_ != slots_) {
+                    return false;
+                }
+                grow();
+                room = low_ * sizeof(Record) - textEnd_;
+            }
+            const std::size_t got = inputs.read(text_ + textEnd_, readSize(room), inputDone_);
+            textEnd_ += got;
+            if (got == 0 && lineStart_ < textEnd_) {
+                text_[textEnd_++] = delimiter_;  // a last line without a delimiter gets one
+            }
+        }
+    }
+
+    [[nodiscard]] Record* records() const { return store_.get() + low_; }
+    [[nodiscard]] std::size_t count() const { return slots_ - low_; }
+    [[nodiscard]] const char* text() const { return text_; }
+
+private:
+    void allocate(std::size_t slots) {
+        // Not make_unique: its zeroed records would touch every page.
+        std::unique_ptr<Record[]> store(new Record[slots]);  // NOLINT(modernize-make-unique)
+        adviseHugePages(store.get(), slots * sizeof(Record));
+        char* const text = reinterpret_cast<char*>(store.get());  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+        if (store_) {
+            std::memcpy(text, text_ + lineStart_, textEnd_ - lineStart_);
+        }
+        store_ = std::move(store);
+        text_ = text;
+    }
+
+    // A buffer twice the size, when one line does not fit (no records yet).
+    void grow() {
+        if (slots_ * sizeof(Record) >= (std::uint64_t{1} << 32U)) {
+            throw Failure("a line is longer than 4 GiB");
+        }
+        allocate(slots_ * 2);
+        textEnd_ -= lineStart_;
+        scanned_ -= lineStart_;
+        lineStart_ = 0;
+        slots_ *= 2;
+        low_ = slots_;
+    }
+
+    // Moves the unrecorded rest to the front.
+    void carryOver() {
+        std::memmove(text_, text_ + lineStart_, textEnd_ - lineStart_);
+        textEnd_ -= lineStart_;
+        lineStart_ = 0;
+        scanned_ = 0;
+    }
+
+    // Adds a record for each complete line read; false when the records
+    // have reached the text.
+    bool recordLines() {
+        while (scanned_ < textEnd_) {
+            const void* const found = std::memchr(text_ + scanned_, delimiter_, textEnd_ - scanned_);
+            if (found == nullptr) {
+                scanned_ = textEnd_;
+                break;
+            }
+            if (low_ == 0 || (low_ - 1) * sizeof(Record) < textEnd_) {
+                if (low_ != slots_) {
+                    return false;
+                }
+                grow();
+                continue;
+            }
+            const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - text_);
+            const std::size_t length = end - lineStart_;
+            store_[--low_] = {prefixKey(text_ + lineStart_, std::min(length, prefix_)),
+                              static_cast<std::uint32_t>(lineStart_), static_cast<std::uint32_t>(length)};
+            totalBytes_ += length + 1;
+            ++totalLines_;
+            lineStart_ = scanned_ = end + 1;
+        }
+        return true;
+    }
+
+    // How much to read into `room` bytes so that the records of the lines
+    // read still fit, by the average line so far.
+    [[nodiscard]] std::size_t readSize(std::size_t room) const {
+        const double average = totalLines_ == 0
+                                   ? 64.0
+                                   : std::max(1.0, static_cast<double>(totalBytes_) / static_cast<double>(totalLines_));
+        const auto share = static_cast<std::size_t>(static_cast<double>(room) * average / (average + sizeof(Record)));
+        return std::min(kMaxRead, std::max<std::size_t>(1, share));
+    }
+
+    char delimiter_;
+    std::size_t prefix_;
+    std::size_t slots_;
+    std::unique_ptr<Record[]> store_;
+    char* text_ = nullptr;
+    std::size_t low_ = 0;        // records occupy [low_, slots_)
+    std::size_t textEnd_ = 0;    // bytes of text read
+    std::size_t lineStart_ = 0;  // the first byte not yet in a record
+    std::size_t scanned_ = 0;    // bytes searched for a delimiter
+    std::uint64_t totalBytes_ = 0;
+    std::uint64_t totalLines_ = 0;
+    bool inputDone_ = false;
+};
+
 }  // namespace
 
 void sortInputs(const Options& options, const Order& order, TempFiles& temps, Sink& sink) {
     const std::size_t budget = memoryBudget(options);
     const unsigned threads = threadCount(options);
-    const char delimiter = options.delimiter;
-
-    std::size_t slots = chunkCapacity(options, budget) / sizeof(Record);
-    std::unique_ptr<Record[]> store;
-    for (;;) {
-        try {
-            store.reset(new Record[slots]);
-            adviseHugePages(store.get(), slots * sizeof(Record));
-            break;
-        } catch (const std::bad_alloc&) {
-            if (slots <= 4096) {
-                throw;
-            }
-            slots /= 2;  // as much as can be had
-        }
-    }
-    // Text grows from the front of the buffer, records from its back.
-    char* text = reinterpret_cast<char*>(store.get());  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
-    std::size_t textEnd = 0;
-    std::size_t lineStart = 0;  // the first byte not yet in a record
-    std::size_t scanned = 0;    // bytes searched for a delimiter
-    std::uint64_t totalBytes = 0;
-    std::uint64_t totalLines = 0;
-    bool inputDone = false;
     Inputs inputs(options.inputs);
     std::vector<SortedFile> runs;
-
-    // A buffer twice the size, when one line does not fit.
-    const auto grow = [&] {
-        if (slots * sizeof(Record) >= (std::uint64_t{1} << 32U)) {
-            throw Failure("a line is longer than 4 GiB");
-        }
-        std::unique_ptr<Record[]> larger(new Record[slots * 2]);
-        adviseHugePages(larger.get(), slots * 2 * sizeof(Record));
-        char* const larger_text = reinterpret_cast<char*>(larger.get());  // NOLINT
-        std::memcpy(larger_text, text + lineStart, textEnd - lineStart);
-        textEnd -= lineStart;
-        scanned -= lineStart;
-        lineStart = 0;
-        store = std::move(larger);
-        text = larger_text;
-        slots *= 2;
-    };
-
-    for (;;) {
-        std::size_t low = slots;  // records occupy [low, slots)
-        bool full = false;
+    {
+        Chunk chunk(chunkCapacity(options, budget), options.delimiter, order.prefix());
         for (;;) {
-            while (scanned < textEnd) {
-                const void* const found = std::memchr(text + scanned, delimiter, textEnd - scanned);
-                if (found == nullptr) {
-                    scanned = textEnd;
-                    break;
-                }
-                if (low == 0 || (low - 1) * sizeof(Record) < textEnd) {
-                    if (low == slots) {
-                        grow();
-                        low = slots;
-                        continue;
-                    }
-                    full = true;
-                    break;
-                }
-                const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - text);
-                const std::size_t length = end - lineStart;
-                store[--low] = {prefixKey(text + lineStart, std::min(length, order.prefix)),
-                                static_cast<std::uint32_t>(lineStart), static_cast<std::uint32_t>(length)};
-                totalBytes += length + 1;
-                ++totalLines;
-                lineStart = scanned = end + 1;
+            const bool last = chunk.fill(inputs);
+            if (last && runs.empty()) {
+                sortAndWrite(chunk.records(), chunk.count(), chunk.text(), order, threads, sink);
+                return;
             }
-            if (full || inputDone) {
+            std::string dir;
+            const int fd = temps.create(dir);
+            const std::string name = "a temporary file in '" + dir + "'";
+            runs.push_back({fd, name, true});
+            Writer writer(fd, name, kWriteBuffer);
+            Sink runSink(writer, options.delimiter, order, options.unique);
+            sortAndWrite(chunk.records(), chunk.count(), chunk.text(), order, threads, runSink);
+            writer.flush();
+            rewind(fd, name);
+            if (last) {
                 break;
             }
-            std::size_t room = low * sizeof(Record) - textEnd;
-            if (room == 0) {
-                if (low != slots) {
-                    full = true;
-                    break;
-                }
-                grow();
-                low = slots;
-                room = low * sizeof(Record) - textEnd;
-            }
-            // Leave room for the records of what is read.
-            const std::uint64_t average = totalLines == 0 ? 64 : std::max<std::uint64_t>(1, totalBytes / totalLines);
-            const std::size_t want = std::min<std::size_t>(
-                kMaxRead, std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(room) *
-                                                                            static_cast<double>(average) /
-                                                                            static_cast<double>(average + 16))));
-            const std::size_t got = inputs.read(text + textEnd, want, inputDone);
-            textEnd += got;
-            if (got == 0 && lineStart < textEnd) {
-                text[textEnd++] = delimiter;  // a last line without a delimiter gets one
-            }
         }
-
-        const std::size_t count = slots - low;
-        const bool last = inputDone && lineStart == textEnd;
-        if (last && runs.empty()) {
-            sortAndWrite(store.get() + low, count, text, order, threads, sink);
-            return;
-        }
-        std::string dir;
-        const int fd = temps.create(dir);
-        const std::string name = "a temporary file in '" + dir + "'";
-        runs.push_back({fd, name, true});
-        {
-            Writer writer(fd, name, kWriteBuffer);
-            Sink runSink(writer, delimiter, order, options.unique);
-            sortAndWrite(store.get() + low, count, text, order, threads, runSink);
-            writer.flush();
-        }
-        rewind(fd, name);
-        if (last) {
-            break;
-        }
-        std::memmove(text, text + lineStart, textEnd - lineStart);
-        textEnd -= lineStart;
-        lineStart = 0;
-        scanned = 0;
     }
-    store.reset();
-    mergeFiles(std::move(runs), order, delimiter, options.unique, budget, temps, sink);
+    mergeFiles(std::move(runs), order, options.delimiter, options.unique, budget, temps, sink);
 }
 
 void mergeInputs(const Options& options, const Order& order, TempFiles& temps, Sink& sink) {
     std::vector<SortedFile> files;
-    struct Closer {
-        std::vector<SortedFile>& files;
+    // Closes the inputs on every way out.
+    class Closer {
+    public:
+        explicit Closer(std::vector<SortedFile>& files) : files_(files) {}
         Closer(const Closer&) = delete;
         Closer& operator=(const Closer&) = delete;
+        Closer(Closer&&) = delete;
+        Closer& operator=(Closer&&) = delete;
         ~Closer() {
-            for (const SortedFile& file : files) {
+            for (const SortedFile& file : files_) {
                 closeInput(file.fd, file.fd == 0 ? "-" : file.name);
             }
         }
-    } closer{files};
+
+    private:
+        std::vector<SortedFile>& files_;
+    };
+    const Closer closer(files);
     for (const std::string& name : options.inputs) {
         const int fd = openInput(name);
         files.push_back({fd, name == "-" ? "standard input" : "'" + name + "'", false});

@@ -70,11 +70,13 @@ std::size_t memoryLimit() {
 void adviseHugePages(void* data, std::size_t size) {
 #if defined(MADV_HUGEPAGE)
     constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20U;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);  // NOLINT
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);         // NOLINT
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr): page addresses
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
     if (end > begin) {
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // NOLINT(performance-no-int-to-ptr)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
     }
+    // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
 #else
     static_cast<void>(data);
     static_cast<void>(size);
@@ -86,7 +88,7 @@ void adviseHugePages(void* data, std::size_t size) {
 namespace {
 
 constexpr std::size_t kMaxPath = 4096;
-char cleanupPath[kMaxPath];              // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+char cleanupPath[kMaxPath];             // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 std::atomic<bool> cleanupArmed{false};  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
@@ -112,6 +114,8 @@ public:
     }
     SignalsBlocked(const SignalsBlocked&) = delete;
     SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+    SignalsBlocked(SignalsBlocked&&) = delete;
+    SignalsBlocked& operator=(SignalsBlocked&&) = delete;
     ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
 private:
@@ -290,7 +294,9 @@ void rewind(int fd, const std::string& name) {
     }
 }
 
-void closeFile(int fd) { close(fd); }
+void closeFile(int fd) {
+    close(fd);
+}
 
 // ---- the output --------------------------------------------------------------
 

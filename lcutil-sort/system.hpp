@@ -49,7 +49,7 @@ public:
         }
     }
     void flush();
-    const std::string& name() const { return name_; }
+    [[nodiscard]] const std::string& name() const { return name_; }
 
 private:
     void writeSlow(const char* data, std::size_t size);
@@ -69,7 +69,7 @@ class Reader {
 public:
     Reader(int fd, std::string name, char delimiter, std::size_t bufferSize);
     bool next(std::string_view& line);
-    const std::string& name() const { return name_; }
+    [[nodiscard]] const std::string& name() const { return name_; }
 
 private:
     int fd_;
@@ -109,10 +109,12 @@ public:
     explicit Output(std::string path);  // "" for standard output
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
+    Output(Output&&) = delete;
+    Output& operator=(Output&&) = delete;
     ~Output();
     // The descriptor to write, opened at the first call.
     int open();
-    const std::string& name() const { return name_; }
+    [[nodiscard]] const std::string& name() const { return name_; }
     void commit();
 
 private:

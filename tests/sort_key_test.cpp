@@ -20,7 +20,9 @@
 
 namespace {
 
-int sign(int value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
+int sign(int value) {
+    return value > 0 ? 1 : (value < 0 ? -1 : 0);
+}
 
 std::vector<std::string> allStrings(std::string_view alphabet, std::size_t maxLength) {
     std::vector<std::string> result{""};

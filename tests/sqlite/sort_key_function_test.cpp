@@ -40,8 +40,8 @@ TEST_P(SortKeyFunction, TurnsOnlyLowerCaseLettersAndKeepsTheType) {
         {"NULL", "", "null"},
     };
     for (const Case& c : cases) {
-        const std::string sql = std::string("SELECT lcutil_sort_key(") + c.expression + "), typeof(lcutil_sort_key(" +
-                                c.expression + "))";
+        const std::string sql =
+            std::string("SELECT lcutil_sort_key(") + c.expression + "), typeof(lcutil_sort_key(" + c.expression + "))";
         EXPECT_EQ(db().column(sql, 0), std::vector<std::string>{c.value}) << c.expression;
         EXPECT_EQ(db().column(sql, 1), std::vector<std::string>{c.type}) << c.expression;
     }
