@@ -1,9 +1,16 @@
 # SPDX-License-Identifier: MIT
 # Read by cpack before each generator (CPACK_PROJECT_CONFIG_FILE). For the
 # source release in a git checkout, it packages exactly the files git tracks:
-# they are copied into a fresh tree that replaces the source directory.
+# they are copied into a fresh tree that replaces the source directory, with
+# their list in MANIFEST.
 # Elsewhere (an unpacked source release) the whole source directory is
 # packaged, less CPACK_SOURCE_IGNORE_FILES.
+# Each Debian package's description starts with a synopsis of its own
+# (lcutil_debian_package); CPack's DEB generator would put the project's
+# summary before it, the same in all four.
+if(CPACK_GENERATOR STREQUAL "DEB")
+    unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
+endif()
 if(NOT CPACK_INSTALLED_DIRECTORIES)
     return() # binary packages
 endif()
@@ -35,5 +42,15 @@ foreach(path IN LISTS tracked)
         file(COPY "${CPACK_LCUTIL_SOURCE_DIR}/${path}" DESTINATION "${dir}")
     endif()
 endforeach()
+# MANIFEST lists the release's own files, so that checks run in an unpacked
+# release (tools/add-spdx) judge those and not what a user adds beside them.
+list(FILTER tracked EXCLUDE REGEX "^MANIFEST$")
+set(manifest "")
+foreach(path IN LISTS tracked)
+    if(EXISTS "${CPACK_LCUTIL_SOURCE_DIR}/${path}" OR IS_SYMLINK "${CPACK_LCUTIL_SOURCE_DIR}/${path}")
+        string(APPEND manifest "${path}\n")
+    endif()
+endforeach()
+file(WRITE "${tree}/MANIFEST" "${manifest}")
 set(CPACK_INSTALLED_DIRECTORIES "${tree};/")
 set(CPACK_IGNORE_FILES "")

@@ -3,11 +3,12 @@
 # component such a package:
 #
 #   lcutil_debian_package(<component> NAME <package> SECTION <section>
-#       DESCRIPTION <line>... [LINTIAN_OVERRIDES <file>] [CONTROL_EXTRA <file>...])
+#       SUMMARY <synopsis> DESCRIPTION <line>... [LINTIAN_OVERRIDES <file>]
+#       [CONTROL_EXTRA <file>...])
 #
-# It names the package, sets its section and extended description (lines of
-# at most 80 columns, "." between paragraphs; CPack puts the project's
-# DESCRIPTION before it as the synopsis), adds the control files, and
+# It names the package, sets its section, its own synopsis (so that `apt
+# search` tells the packages apart) and its extended description (lines of
+# at most 80 columns, "." between paragraphs), adds the control files, and
 # installs into <component>:
 #   /usr/share/doc/<package>/copyright     LICENSE in Debian's machine-readable format
 #   /usr/share/doc/<package>/changelog.gz  CHANGELOG.md's entry for this version
@@ -63,11 +64,14 @@ else()
 endif()
 
 function(lcutil_debian_package component)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;SECTION;LINTIAN_OVERRIDES" "DESCRIPTION;CONTROL_EXTRA")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;SECTION;SUMMARY;LINTIAN_OVERRIDES" "DESCRIPTION;CONTROL_EXTRA")
     string(TOUPPER "${component}" upper)
     set(CPACK_DEBIAN_${upper}_PACKAGE_NAME "${arg_NAME}" PARENT_SCOPE)
     set(CPACK_DEBIAN_${upper}_PACKAGE_SECTION "${arg_SECTION}" PARENT_SCOPE)
+    # The first line is the synopsis: lcUtilCPackProject.cmake keeps CPack
+    # from putting the project's summary before it.
     list(JOIN arg_DESCRIPTION "\n" description)
+    string(PREPEND description "${arg_SUMMARY}\n")
     set(CPACK_DEBIAN_${upper}_DESCRIPTION "${description}" PARENT_SCOPE)
     if(arg_CONTROL_EXTRA)
         set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_EXTRA "${arg_CONTROL_EXTRA}" PARENT_SCOPE)

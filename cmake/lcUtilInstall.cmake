@@ -5,10 +5,25 @@
 
 include(CMakePackageConfigHelpers)
 
-set(LCUTIL_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/lcUtil" CACHE STRING
-    "Where lcUtilConfig.cmake is installed, relative to the prefix")
-set(LCUTIL_PKGCONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig" CACHE STRING
-    "Where lcUtil.pc is installed, relative to the prefix")
+# lcutil_install_dir(<variable> <folder> <doc>): the cache entry <variable>
+# for an install folder relative to the prefix. Until the user gives it a
+# value of their own, it is set to <folder> at each configure, so it follows
+# CMAKE_INSTALL_LIBDIR, which GNUInstallDirs recomputes when the prefix
+# changes (lib/<multiarch> under /usr on Debian, lib elsewhere). An empty
+# value asks for <folder> again.
+function(lcutil_install_dir variable folder doc)
+    set(derived "LCUTIL_DERIVED_${variable}")
+    if(NOT DEFINED CACHE{${variable}} OR "$CACHE{${variable}}" STREQUAL ""
+       OR "$CACHE{${variable}}" STREQUAL "$CACHE{${derived}}")
+        set(${variable} "${folder}" CACHE STRING "${doc}" FORCE)
+        set(${derived} "${folder}" CACHE INTERNAL "The value of ${variable} lcUtil derived last")
+    endif()
+endfunction()
+
+lcutil_install_dir(LCUTIL_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/lcUtil"
+    "Where lcUtilConfig.cmake is installed, relative to the prefix (empty: LIBDIR/cmake/lcUtil)")
+lcutil_install_dir(LCUTIL_PKGCONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig"
+    "Where lcUtil.pc is installed, relative to the prefix (empty: LIBDIR/pkgconfig)")
 
 install(TARGETS lcUtil
     EXPORT lcUtilTargets
@@ -54,9 +69,12 @@ install(FILES "${PROJECT_BINARY_DIR}/lcUtil.pc"
 # Manual pages are installed compressed where gzip is found, as man-db and
 # Debian expect.
 include(lcUtilCompress)
-set(lcutil_man_pages
-    "${PROJECT_SOURCE_DIR}/docs/_VokCompareISOLatin1.3"
-    "${PROJECT_SOURCE_DIR}/docs/_VokNCompareISOLatin1.3")
+# In the checkout _VokNCompareISOLatin1.3 is a symbolic link to the page, so
+# that `man -l docs/_VokNCompareISOLatin1.3` works there; installed, it is a
+# .so request that man resolves in the installed hierarchy.
+set(lcutil_man_link "${PROJECT_BINARY_DIR}/man-source/_VokNCompareISOLatin1.3")
+file(CONFIGURE OUTPUT "${lcutil_man_link}" CONTENT ".\\\" SPDX-License-Identifier: MIT\n.so man3/_VokCompareISOLatin1.3\n")
+set(lcutil_man_pages "${PROJECT_SOURCE_DIR}/docs/_VokCompareISOLatin1.3" "${lcutil_man_link}")
 if(LCUTIL_GZIP)
     lcutil_gzip(lcutil-man-pages "${PROJECT_BINARY_DIR}/man" ${lcutil_man_pages})
     list(TRANSFORM lcutil_man_pages REPLACE "^.*/([^/]+)$" "${PROJECT_BINARY_DIR}/man/\\1.gz")

@@ -39,6 +39,7 @@ set(lcutil_about
 lcutil_debian_package(Runtime
     NAME "${lcutil_runtime_package}"
     SECTION libs
+    SUMMARY "ASCII case-insensitive byte-string comparison, locale-free (shared library)"
     DESCRIPTION ${lcutil_about} "." "This package holds the shared library."
     LINTIAN_OVERRIDES "${PROJECT_SOURCE_DIR}/cmake/debian/runtime.lintian-overrides"
     CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/cmake/debian/runtime/triggers"
@@ -48,6 +49,7 @@ lcutil_debian_package(Runtime
 lcutil_debian_package(Development
     NAME "lib${lcutil_lower_name}-dev"
     SECTION libdevel
+    SUMMARY "ASCII case-insensitive byte-string comparison (development files)"
     DESCRIPTION ${lcutil_about} "."
         "This package holds the headers, the CMake package, the pkg-config file"
         "and the manual pages needed to build programs that use lcUtil.")
@@ -81,6 +83,7 @@ if(LCUTIL_BUILD_SQLITE)
     lcutil_debian_package(Sqlite
         NAME "libsqlite3-mod-${lcutil_lower_name}"
         SECTION libs
+        SUMMARY "SQLite collation LCUTIL: ASCII case-insensitive order (loadable extension)"
         DESCRIPTION ${lcutil_sqlite_about} "."
             "This package holds lcutil_sqlite, a loadable SQLite extension with the"
             "collation LCUTIL. Load it with .load /usr/lib/<multiarch>/sqlite3/lcutil_sqlite"
@@ -98,6 +101,7 @@ if(LCUTIL_BUILD_SQLITE)
     lcutil_debian_package(SqliteDevelopment
         NAME "lib${lcutil_lower_name}-sqlite-dev"
         SECTION libdevel
+        SUMMARY "SQLite collation LCUTIL linked into applications (development files)"
         DESCRIPTION ${lcutil_sqlite_about} "."
             "This package is for applications that link the collation in rather than"
             "load the extension: the header lcUtil_sqlite.h, a small static library"

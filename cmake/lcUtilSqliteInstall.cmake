@@ -6,8 +6,8 @@
 # (find_package(lcUtil COMPONENTS sqlite)) and lcUtil-sqlite.pc goes to
 # "SqliteDevelopment".
 
-set(LCUTIL_SQLITE_EXTENSION_DIR "${CMAKE_INSTALL_LIBDIR}/sqlite3" CACHE STRING
-    "Where the SQLite extension lcutil_sqlite.so is installed, relative to the prefix")
+lcutil_install_dir(LCUTIL_SQLITE_EXTENSION_DIR "${CMAKE_INSTALL_LIBDIR}/sqlite3"
+    "Where the SQLite extension lcutil_sqlite.so is installed, relative to the prefix (empty: LIBDIR/sqlite3)")
 
 install(TARGETS lcutil_sqlite
     LIBRARY DESTINATION "${LCUTIL_SQLITE_EXTENSION_DIR}" COMPONENT Sqlite)

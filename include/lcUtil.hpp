@@ -9,6 +9,13 @@
 // Everything here is inline (compare decides through the bounded C entry
 // point of lcUtil.h), so it adds nothing to the library's exports. Only the
 // bytes a-z fold (to A-Z), whatever the locale.
+// Before C++17 this header stops with one error; defining the guard skips
+// the rest, which would only add errors of its own. lcUtil.h serves C++11 on.
+#if !defined(LCUTIL_HPP) && __cplusplus < 201703L && !(defined(_MSVC_LANG) && _MSVC_LANG >= 201703L)
+#error "lcUtil.hpp needs C++17 or later (e.g. -std=c++17); lcUtil.h alone works from C++11"
+#define LCUTIL_HPP
+#endif
+
 #ifndef LCUTIL_HPP
 #define LCUTIL_HPP
 
@@ -184,11 +191,13 @@ inline int compare(std::string_view first, std::string_view second) noexcept {
     if (first.size() == second.size()) {
         return 0;
     }
+    // data()[common], not operator[]: no assertion that could call into the
+    // C++ runtime, so C-facing code built on this header needs none.
     if (first.size() < second.size()) {
-        const int next = static_cast<unsigned char>(second[common]);
+        const int next = static_cast<unsigned char>(b[common]);
         return next != 0 ? -next : -1;
     }
-    const int next = static_cast<unsigned char>(first[common]);
+    const int next = static_cast<unsigned char>(a[common]);
     return next != 0 ? next : 1;
 }
 

@@ -20,6 +20,13 @@ int collateLcUtil(void* /*context*/, int firstSize, const void* first, int secon
                            std::string_view(static_cast<const char*>(second), static_cast<std::size_t>(secondSize)));
 }
 
+// The first `count` bytes of `view`, or all of it. Built from data() and
+// size() alone: substr() checks its position and may call into the C++
+// runtime (at -O0 it does), which this part must never need.
+std::string_view prefixOf(std::string_view view, std::uint32_t count) noexcept {
+    return {view.data(), view.size() < count ? view.size() : std::size_t{count}};
+}
+
 // An argument as the C functions read a zero-terminated string: its bytes up
 // to the first zero byte, or all of them.
 std::string_view untilZero(const char* bytes, int size) noexcept {
@@ -102,8 +109,8 @@ std::int32_t compareArguments(sqlite3_value** argv, const Argument& first, const
     std::string_view a = viewOf(argv[0], first);
     std::string_view b = viewOf(argv[1], second);
     if (bounded) {
-        a = a.substr(0, count);
-        b = b.substr(0, count);
+        a = prefixOf(a, count);
+        b = prefixOf(b, count);
     }
     return lcutil::compare(a, b);
 }

@@ -23,7 +23,7 @@ execute_process(COMMAND "${ABIDIFF}" --harmless --no-show-locs "${BASELINE}" "${
 message("${report}")
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "abidiff exit status ${status}: the ABI of ${LIBRARY} differs from ${BASELINE}.\n"
-        "After a deliberate change (see CHANGELOG.md and the SONAME rule in the README), "
+        "After a deliberate change (see CHANGELOG.md and the SONAME rule in docs/api.md), "
         "write the baseline anew: cmake --build --preset shared --target abi-baseline")
 endif()
 message(STATUS "the ABI of ${LIBRARY} matches ${BASELINE}")

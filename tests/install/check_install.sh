@@ -109,6 +109,15 @@ deb)
     runtime=("$work"/packages/liblcutil1_*.deb)
     dev=("$work"/packages/liblcutil-dev_*.deb)
     ((${#runtime[@]} == 1 && ${#dev[@]} == 1)) || die "expected liblcutil1 and liblcutil-dev packages"
+    # Each package has a synopsis of its own (apt search shows them).
+    synopses=""
+    for deb in "$work"/packages/*.deb; do
+        description=$(dpkg-deb -f "$deb" Description)
+        synopses+="${description%%$'\n'*}"$'\n'
+    done
+    duplicates=$(sort <<<"$synopses" | uniq -d)
+    [[ -z "$duplicates" ]] || die "packages share the synopsis:"$'\n'"$duplicates"
+    version=$(dpkg-deb -f "${runtime[0]}" Version)
     # Each package on its own, and both together as they are installed.
     dpkg-deb -x "${runtime[0]}" "$work/runtime"
     dpkg-deb -x "${dev[0]}" "$work/dev"
@@ -120,14 +129,14 @@ deb)
     # The runtime package holds the library, its SONAME link and its Debian
     # documents, nothing else: no development link, header or CMake files.
     runtime_files=$(cd "$work/runtime" && find . ! -type d | LC_ALL=C sort)
-    expected=$'./usr/lib/'"$multiarch"$'/liblcUtil.so.1\n./usr/lib/'"$multiarch"$'/liblcUtil.so.1.0.0\n'
+    expected=$'./usr/lib/'"$multiarch"$'/liblcUtil.so.1\n./usr/lib/'"$multiarch/liblcUtil.so.$version"$'\n'
     expected+=$'./usr/share/doc/liblcutil1/changelog.gz\n./usr/share/doc/liblcutil1/copyright\n'
     expected+='./usr/share/lintian/overrides/liblcutil1'
     [[ "$runtime_files" == "$expected" ]] || die "the runtime package holds:"$'\n'"$runtime_files"
     [[ -f "$work/dev/usr/include/lcUtil.h" ]] || die "development package lacks the header"
     [[ -L "$work/dev/usr/lib/$multiarch/liblcUtil.so" ]] || die "development package lacks the link liblcUtil.so"
     for file in usr/include/lcUtil.h usr/include/lcUtil.hpp \
-        "usr/lib/$multiarch/liblcUtil.so.1.0.0" \
+        "usr/lib/$multiarch/liblcUtil.so.$version" \
         "usr/lib/$multiarch/pkgconfig/lcUtil.pc" \
         "usr/lib/$multiarch/cmake/lcUtil/lcUtilConfig.cmake" \
         "usr/lib/$multiarch/cmake/lcUtil/lcUtilConfigVersion.cmake" \
@@ -140,7 +149,7 @@ deb)
     done
     gzip -t "$work"/root/usr/share/man/man3/*.gz "$work"/root/usr/share/doc/*/changelog.gz ||
         die "a compressed file is damaged"
-    [[ "$(readlink "$lib/liblcUtil.so.1")" == liblcUtil.so.1.0.0 ]] || die "no SONAME link liblcUtil.so.1"
+    [[ "$(readlink "$lib/liblcUtil.so.1")" == liblcUtil.so.$version ]] || die "no SONAME link liblcUtil.so.1"
     # Each listing is captured first: grep -q would end a pipe early.
     dev_depends=$(dpkg-deb -f "${dev[0]}" Depends)
     runtime_shlibs=$(dpkg-deb -I "${runtime[0]}" shlibs)
@@ -152,7 +161,7 @@ deb)
     for script in preinst postinst prerm postrm; do
         [[ ! -e "$work/control/$script" ]] || die "liblcutil1 has a $script script"
     done
-    "$0" exports "$lib/liblcUtil.so.1.0.0"
+    "$0" exports "$lib/liblcUtil.so.$version"
     mkdir -p "$work/build"
     build_with_pkg_config "$work/root" "$work/build"
     page=$(MANWIDTH=80 man -l "$work/root/usr/share/man/man3/_VokCompareISOLatin1.3.gz") ||

@@ -24,15 +24,25 @@ packaged=$(grep -v '/$' <<<"$listing" | sed "s|^lcUtil-$version/||" | LC_ALL=C s
 if command -v git >/dev/null && [[ -e "$source/.git" ]]; then
     tracked=$(cd "$source" && git -c core.quotePath=off ls-files --cached |
         while IFS= read -r path; do if [[ -e "$path" ]]; then printf '%s\n' "$path"; fi; done | LC_ALL=C sort)
-    [[ "$packaged" == "$tracked" ]] ||
-        die "the release differs from the tracked files:"$'\n'"$(diff <(echo "$tracked") <(echo "$packaged") || true)"
-    echo "source release: the $(wc -l <<<"$packaged") tracked files"
+    expected=$(printf '%s\nMANIFEST\n' "$tracked" | grep -vx '' | LC_ALL=C sort -u)
+    [[ "$packaged" == "$expected" ]] ||
+        die "the release differs from the tracked files:"$'\n'"$(diff <(echo "$expected") <(echo "$packaged") || true)"
+    manifest=$(tar -xzOf "$tarball" "lcUtil-$version/MANIFEST" | LC_ALL=C sort)
+    [[ "$manifest" == "$(grep -vx MANIFEST <<<"$expected")" ]] || die "MANIFEST does not list the tracked files"
+    echo "source release: the $(wc -l <<<"$packaged") tracked files and their MANIFEST"
 else
     echo "source release: $(wc -l <<<"$packaged") files (not a git checkout, so not compared with git)"
 fi
 
 tar -xzf "$tarball" -C "$work"
 tree=$work/lcUtil-$version
+# A user's files beside the release's own do not fail its SPDX check.
+if command -v python3 >/dev/null; then
+    printf 'notes\n' >"$tree/my-notes"
+    printf 'echo hello\n' >"$tree/try.sh"
+    python3 "$tree/tools/add-spdx" --check "$tree" || die "the SPDX check fails in the unpacked release"
+    rm "$tree/my-notes" "$tree/try.sh"
+fi
 cmake -S "$tree" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DLCUTIL_BUILD_EXAMPLES=OFF -DLCUTIL_INSTALL=OFF
 cmake --build "$work/build" --target lcutil_tests

@@ -8,6 +8,7 @@
 #   check_sqlite_install.sh binaries EXTENSION-FILE ARCHIVE-FILE
 #   check_sqlite_install.sh staged   SQLITE3 STAGE PREFIX WORK-DIR
 #   check_sqlite_install.sh deb      SQLITE3 BUILD-DIR WORK-DIR
+#   check_sqlite_install.sh missing-component BUILD-DIR PREFIX WORK-DIR
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -87,6 +88,21 @@ staged)
     mkdir -p "$work/pkg-config"
     build_with_pkg_config "$stage" "$work/pkg-config"
     ;;
+missing-component)
+    build=$2 prefix=$3 work=$4
+    fresh_dir "$work"
+    for component in Runtime Development; do
+        DESTDIR=$work/stage cmake --install "$build" --component "$component" >/dev/null
+    done
+    status=0
+    output=$(cmake -S "$here/consumer_sqlite" -B "$work/find-package" -G Ninja \
+        -DCMAKE_PREFIX_PATH="$work/stage$prefix" 2>&1) || status=$?
+    ((status != 0)) || die "find_package(lcUtil COMPONENTS sqlite) succeeded without the component"
+    flat=$(tr -s ' \n' ' ' <<<"$output")
+    [[ "$flat" == *"has no component sqlite (lcUtil::sqlite)"*"liblcutil-sqlite-dev"* ]] ||
+        die "without the component, CMake said:"$'\n'"$output"
+    echo "find_package(lcUtil COMPONENTS sqlite) without it names the component and its package"
+    ;;
 deb)
     sqlite=$2 build=$3 work=$4
     fresh_dir "$work"
@@ -131,7 +147,7 @@ deb)
     echo "deb: $(basename "${module[0]}") and $(basename "${dev[0]}") are complete"
     ;;
 *)
-    sed -n '2,9p' "$0" >&2
+    sed -n '3,11p' "$0" >&2
     exit 2
     ;;
 esac
