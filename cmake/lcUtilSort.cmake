@@ -18,6 +18,7 @@ list(APPEND CPACK_COMPONENTS_ALL Sort)
 lcutil_debian_package(Sort
     NAME lcutil-sort
     SECTION utils
+    SUMMARY "sort lines ignoring ASCII case only, locale-free, with GNU sort's options"
     DESCRIPTION
         "lcutil-sort sorts lines the way lcUtil compares them: only the ASCII letters"
         "a-z fold, to upper case, whatever the locale, so the order is that of"
