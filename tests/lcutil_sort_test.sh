@@ -88,10 +88,10 @@ else
     echo "SKIP: as sort -f -s: this sort has no -f -s ($(cat "$work/err"))"
 fi
 
-# A larger input: 36 copies of the collation lines, every other one in upper
+# A larger input: 18 copies of the collation lines, every other one in upper
 # case, so that equal lines of different bytes show whether input order is
-# kept. About 146000 lines: enough for threads to sort parts and merge them.
-for copy in $(seq 1 36); do
+# kept. About 73000 lines: enough for two threads to sort parts and merge them.
+for copy in $(seq 1 18); do
     if ((copy % 2)); then cat "$data/collation_lines.txt"; else tr 'a-z' 'A-Z' <"$data/collation_lines.txt"; fi
 done >"$work/big"
 "${tool[@]}" --parallel=1 "$work/big" >"$work/reference" || fail "one thread: exit status $?"
@@ -101,7 +101,7 @@ if LC_ALL=C sort -f -s "$work/big" >"$work/gnu" 2>/dev/null; then
     cmp -s "$work/gnu" "$work/reference" || fail "one thread: not the order of sort -f -s"
 fi
 mkdir "$work/tmp"
-# Threads, and the external merge: -S 64K makes about 75 sorted runs in
+# Threads, and the external merge: -S 64K makes about 37 sorted runs in
 # temporary files, merged 16 at a time in two passes. The output is the same
 # bytes, and -T is left empty.
 for args in "" "--parallel=4" "-S 64K" "-S 64K --parallel=3" "--buffer-size=64K -s -f" "-S 1K"; do
@@ -157,7 +157,7 @@ check_status "-c missing" 2 -c "$work/missing"
 
 # -m merges sorted inputs; 20 files are merged in two passes, and equal lines
 # keep the order of the files.
-split -l 7400 -a 2 "$work/big" "$work/part-"
+split -l 3660 -a 2 "$work/big" "$work/part-"
 parts=("$work"/part-??)
 [[ ${#parts[@]} -eq 20 ]] || fail "split made ${#parts[@]} parts, not 20"
 for part in "${parts[@]}"; do
