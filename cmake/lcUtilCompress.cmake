@@ -5,6 +5,8 @@
 find_program(LCUTIL_GZIP gzip)
 
 function(lcutil_gzip target output_dir)
+    # Ninja makes the folder of an output, Makefiles do not.
+    file(MAKE_DIRECTORY "${output_dir}")
     set(outputs "")
     foreach(input IN LISTS ARGN)
         get_filename_component(name "${input}" NAME)
