@@ -399,7 +399,9 @@ void sortInputs(const Options& options, const Order& order, TempFiles& temps, Si
     Inputs inputs(options.inputs);
     std::vector<SortedFile> runs;
     {
-        Chunk chunk(chunkCapacity(options, budget), options.delimiter, order.prefix());
+        // The buffer less room for the output and run writers' buffers.
+        const std::size_t writers = std::min(budget / 4, std::size_t{3} << 20U);
+        Chunk chunk(chunkCapacity(options, budget - writers), options.delimiter, order.prefix());
         for (;;) {
             const bool last = chunk.fill(inputs);
             if (last && runs.empty()) {
