@@ -8,8 +8,17 @@
 # Each Debian package's description starts with a synopsis of its own
 # (lcutil_debian_package); CPack's DEB generator would put the project's
 # summary before it, the same in all four.
+# The DEB generator's other remarks on a good run are intended: the
+# extension is a module without SONAME, so it rightly has no shlibs entry
+# (CPack's developer warning about it is silenced); the other two are
+# explained in one line each.
 if(CPACK_GENERATOR STREQUAL "DEB")
     unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
+    set(CMAKE_SUPPRESS_DEVELOPER_WARNINGS ON)
+    message(STATUS "lcUtil: liblcutil1 has no dependencies by design: its library calls nothing, "
+        "not even the C library")
+    message(STATUS "lcUtil: the \"missing file\" postinst and postrm are intended: they keep CPack from "
+        "adding ldconfig scripts, which the package's ldconfig trigger replaces")
 endif()
 if(NOT CPACK_INSTALLED_DIRECTORIES)
     return() # binary packages

@@ -5,7 +5,7 @@
 find_program(LCUTIL_GZIP gzip)
 
 function(lcutil_gzip target output_dir)
-    # Ninja makes the folder of an output, Makefiles do not.
+    # Ninja makes the folder of an output itself; Makefile generators do not.
     file(MAKE_DIRECTORY "${output_dir}")
     set(outputs "")
     foreach(input IN LISTS ARGN)

@@ -114,6 +114,11 @@ if(LCUTIL_BUILD_SQLITE)
 endif()
 # ---- end of the SQLite part ---------------------------------------------------
 
+# The PostgreSQL extension's package postgresql-15-lcutil (postgresql/).
+if(LCUTIL_BUILD_POSTGRESQL)
+    include(lcUtilPostgresqlInstall)
+endif()
+
 # The source release: `cmake --build --preset shared --target package_source`
 # writes lcUtil-<version>.tar.gz with the files git tracks
 # (lcUtilCPackProject.cmake), or outside a git checkout the source tree less

@@ -19,11 +19,26 @@
 #ifndef LCUTIL_HPP
 #define LCUTIL_HPP
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
+
+#if defined(_WIN32)
+// The C library's random source, declared as <stdlib.h> declares it under
+// _CRT_RAND_S only: imported from the C library's DLL where one is used.
+#if defined(__MINGW32__) || defined(_DLL)
+extern "C" __declspec(dllimport) int __cdecl rand_s(unsigned int* value);
+#else
+extern "C" int __cdecl rand_s(unsigned int* value);
+#endif
+#elif defined(__linux__) && __has_include(<sys/random.h>)
+#include <sys/random.h>  // getrandom
+#endif
 
 #include "lcUtil.h"
 
@@ -77,70 +92,6 @@ inline std::uint64_t loadTail(const char* at, std::size_t size) noexcept {
         word |= std::uint64_t{static_cast<unsigned char>(at[offset])} << (8U * offset);
     }
     return word;
-}
-
-constexpr std::uint64_t rotateLeft(std::uint64_t value, unsigned by) noexcept {
-    return (value << by) | (value >> (64U - by));
-}
-
-constexpr std::uint64_t kMultiplier1 = 0x9E3779B97F4A7C15U;
-constexpr std::uint64_t kMultiplier2 = 0xC6A4A7935BD1E995U;
-constexpr std::uint64_t kMultiplier3 = 0xFF51AFD7ED558CCDU;
-constexpr std::uint64_t kMultiplier4 = 0xC4CEB9FE1A85EC53U;
-
-// Takes one folded word into an accumulator.
-constexpr std::uint64_t absorb(std::uint64_t accumulator, std::uint64_t word) noexcept {
-    return rotateLeft(accumulator + word * kMultiplier2, 31U) * kMultiplier1;
-}
-
-// Takes 16 folded bytes into an accumulator.
-inline std::uint64_t absorbPair(std::uint64_t accumulator, std::uint64_t word0, std::uint64_t word1) noexcept {
-#if defined(__SIZEOF_INT128__)
-    // One 64 x 64 -> 128-bit product, both halves kept.
-    __extension__ using Wide = unsigned __int128;
-    const Wide product = Wide{word0 ^ accumulator} * Wide{word1 ^ kMultiplier3};
-    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64U);
-#else
-    return absorb(absorb(accumulator, word0), word1);
-#endif
-}
-
-// The first `size` (0 to 8) bytes at `at` in one word, each read once.
-inline std::uint64_t loadUpTo8(const char* at, std::size_t size) noexcept {
-    return size >= 8 ? loadWord(at) : (size == 0 ? 0 : loadTail(at, size));
-}
-
-// Spreads every input bit over the whole word.
-constexpr std::uint64_t finish(std::uint64_t hash) noexcept {
-    hash = (hash ^ (hash >> 32U)) * kMultiplier3;
-    return hash ^ (hash >> 29U);
-}
-
-// Hashes the size and the folded bytes of [data, data + size): blocks of
-// 32 bytes in two independent lanes, then the last 1 to 32 bytes.
-inline std::uint64_t hashFolded(const char* data, std::size_t size) noexcept {
-    std::uint64_t hash = kMultiplier3 + size;
-    std::size_t left = size;
-    if (left > 32) {
-        std::uint64_t lane0 = hash;
-        std::uint64_t lane1 = kMultiplier1;
-        do {
-            lane0 = absorbPair(lane0, foldWord(loadWord(data)), foldWord(loadWord(data + 8)));
-            lane1 = absorbPair(lane1, foldWord(loadWord(data + 16)), foldWord(loadWord(data + 24)));
-            data += 32;
-            left -= 32;
-        } while (left > 32);
-        hash = absorb(absorb(hash, lane0), lane1);
-    }
-    if (left > 16) {
-        hash = absorb(absorb(hash, foldWord(loadWord(data))), foldWord(loadWord(data + 8)));
-        data += 16;
-        left -= 16;
-    }
-    // 0 to 16 bytes: both words multiplied at once.
-    const std::uint64_t word0 = foldWord(loadUpTo8(data, left));
-    const std::uint64_t word1 = left > 8 ? foldWord(loadUpTo8(data + 8, left - 8)) : 0;
-    return finish((rotateLeft(hash + word0 * kMultiplier2, 31U) ^ (word1 * kMultiplier4)) * kMultiplier1);
 }
 
 }  // namespace detail
@@ -274,21 +225,258 @@ struct equal_to {
     bool operator()(std::string_view first, std::string_view second) const noexcept { return equal(first, second); }
 };
 
-// A hash of the folded bytes and the size of a view: hash{}(x) == hash{}(y)
-// whenever equal(x, y). Each byte of the view is read exactly once, nothing
-// outside it. Transparent, for std::unordered_map and std::unordered_set
-// with equal_to (heterogeneous find needs C++20).
+namespace detail {
+
+// The secret a hash is keyed with: two words that every product of the
+// hash takes in, each factor through the running state.
+struct HashSecret {
+    std::uint64_t first;
+    std::uint64_t second;
+};
+
+// Little-endian loads, so that a given secret gives the same values on every
+// platform: bytes [at, at + 8) and [at, at + 4).
+inline std::uint64_t loadHashWord(const char* at) noexcept {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return __builtin_bswap64(loadWord(at));
+#else
+    return loadWord(at);
+#endif
+}
+
+inline std::uint64_t loadHashHalf(const char* at) noexcept {
+    std::uint32_t half = 0;
+    std::memcpy(&half, at, sizeof half);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    half = __builtin_bswap32(half);
+#endif
+    return half;
+}
+
+// The 0 to 16 bytes [begin, begin + size) in two words, none read from
+// outside them: 8 to 16 bytes as two words that may overlap, 4 to 7 as two
+// halves that may overlap, 1 to 3 as the first, middle and last byte.
+// With the size, the two words tell every such stretch of bytes apart.
+struct LastWords {
+    std::uint64_t word0;
+    std::uint64_t word1;
+};
+
+inline LastWords loadLastWords(const char* begin, std::size_t size) noexcept {
+    if (size >= 8) {
+        return {loadHashWord(begin), loadHashWord(begin + size - 8)};
+    }
+    if (size >= 4) {
+        return {loadHashHalf(begin), loadHashHalf(begin + size - 4)};
+    }
+    if (size > 0) {
+        const std::uint64_t first = static_cast<unsigned char>(begin[0]);
+        const std::uint64_t middle = static_cast<unsigned char>(begin[size / 2]);
+        const std::uint64_t last = static_cast<unsigned char>(begin[size - 1]);
+        return {first | (middle << 8U) | (last << 16U), 0};
+    }
+    return {0, 0};
+}
+
+// The 128-bit product of two words, its halves xor-ed together.
+inline std::uint64_t multiplyMix(std::uint64_t factor0, std::uint64_t factor1) noexcept {
+#if defined(__SIZEOF_INT128__)
+    __extension__ using Wide = unsigned __int128;
+    const Wide product = Wide{factor0} * Wide{factor1};
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64U);
+#else
+    constexpr std::uint64_t kLow32 = 0xFFFFFFFFU;
+    const std::uint64_t low0 = factor0 & kLow32;
+    const std::uint64_t high0 = factor0 >> 32U;
+    const std::uint64_t low1 = factor1 & kLow32;
+    const std::uint64_t high1 = factor1 >> 32U;
+    const std::uint64_t lowLow = low0 * low1;
+    const std::uint64_t lowHigh = low0 * high1;
+    const std::uint64_t highLow = high0 * low1;
+    const std::uint64_t highHigh = high0 * high1;
+    const std::uint64_t middle = (lowLow >> 32U) + (lowHigh & kLow32) + (highLow & kLow32);
+    const std::uint64_t low = (middle << 32U) | (lowLow & kLow32);
+    const std::uint64_t high = highHigh + (lowHigh >> 32U) + (highLow >> 32U) + (middle >> 32U);
+    return low ^ high;
+#endif
+}
+
+// Takes 16 folded bytes into a state. Both factors carry the state and a
+// different half of the secret, so no choice of words zeroes a factor or
+// swaps the two without knowing the secret.
+inline std::uint64_t absorb16(std::uint64_t state, const HashSecret& secret, std::uint64_t word0,
+                              std::uint64_t word1) noexcept {
+    return multiplyMix(word0 ^ state ^ secret.first, word1 ^ state ^ secret.second);
+}
+
+// Hashes the folded bytes of [data, data + size), then the size: blocks of
+// 32 bytes in two lanes with their own start, then 16 bytes at a time, the
+// last 16 (or fewer) read as loadLastWords says, then a product of the
+// state and the size. A byte is read once or twice, none outside the view.
+inline std::uint64_t hashFolded(const char* data, std::size_t size, const HashSecret& secret) noexcept {
+    std::uint64_t state = secret.first + secret.second;
+    std::size_t left = size;
+    if (left > 32) {
+        std::uint64_t lane1 = secret.first - secret.second;
+        do {
+            state = absorb16(state, secret, foldWord(loadHashWord(data)), foldWord(loadHashWord(data + 8)));
+            lane1 = absorb16(lane1, secret, foldWord(loadHashWord(data + 16)), foldWord(loadHashWord(data + 24)));
+            data += 32;
+            left -= 32;
+        } while (left > 32);
+        state = multiplyMix(state ^ secret.first, lane1 ^ secret.second);
+    }
+    while (left > 16) {
+        state = absorb16(state, secret, foldWord(loadHashWord(data)), foldWord(loadHashWord(data + 8)));
+        data += 16;
+        left -= 16;
+    }
+    const LastWords last = size > 16 ? LastWords{loadHashWord(data + left - 16), loadHashWord(data + left - 8)}
+                                     : loadLastWords(data, left);
+    state = absorb16(state, secret, foldWord(last.word0), foldWord(last.word1));
+    return multiplyMix(state ^ secret.first, std::uint64_t{size} ^ secret.second);
+}
+
+// Fills [out, out + size) from the operating system's random source; false
+// if it could not.
+inline bool systemRandom(unsigned char* out, std::size_t size) noexcept {
+#if defined(_WIN32)
+    // RtlGenRandom behind rand_s, in Microsoft's C library and mingw-w64's.
+    for (std::size_t filled = 0; filled < size; filled += sizeof(unsigned int)) {
+        unsigned int value = 0;
+        if (rand_s(&value) != 0) {
+            return false;
+        }
+        const std::size_t part = size - filled < sizeof value ? size - filled : sizeof value;
+        std::memcpy(out + filled, &value, part);
+    }
+    return true;
+#else
+#if defined(__linux__) && __has_include(<sys/random.h>)
+    std::size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got = getrandom(out + filled, size - filled, 0);
+        if (got > 0) {
+            filled += static_cast<std::size_t>(got);
+        } else if (got < 0 && errno != EINTR) {
+            break;  // no such call (before Linux 3.17): the device below
+        }
+    }
+    if (filled == size) {
+        return true;
+    }
+#endif
+#if defined(__GLIBC__)
+    // Close-on-exec, so a fork and exec in another thread does not inherit it.
+    std::FILE* const device = std::fopen("/dev/urandom", "rbe");
+#else
+    std::FILE* const device = std::fopen("/dev/urandom", "rb");
+#endif
+    if (device == nullptr) {
+        return false;
+    }
+    std::setvbuf(device, nullptr, _IONBF, 0);
+    const bool read = std::fread(out, 1, size, device) == size;
+    std::fclose(device);
+    return read;
+#endif
+}
+
+// This process's secret, drawn from the operating system's random source.
+// Where that fails the clock and the addresses of a stack variable and of
+// this function are used: they still differ between runs, but can be
+// guessed.
+inline HashSecret newProcessSecret() noexcept {
+    unsigned char bytes[2 * sizeof(std::uint64_t)] = {};
+    HashSecret secret{};
+    if (systemRandom(bytes, sizeof bytes)) {
+        std::memcpy(&secret.first, bytes, sizeof secret.first);
+        std::memcpy(&secret.second, bytes + sizeof secret.first, sizeof secret.second);
+        return secret;
+    }
+    const auto clock = static_cast<std::uint64_t>(std::clock());
+    const auto now = static_cast<std::uint64_t>(std::time(nullptr));
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): only the address's value is used
+    const auto stack = reinterpret_cast<std::uintptr_t>(&bytes);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): only the address's value is used
+    const auto code = reinterpret_cast<std::uintptr_t>(&newProcessSecret);
+    secret.first = multiplyMix(stack ^ 0x9E3779B97F4A7C15U, now ^ 0xC6A4A7935BD1E995U);
+    secret.second = multiplyMix(code ^ 0xFF51AFD7ED558CCDU, clock ^ secret.first);
+    return secret;
+}
+
+// Made on the first call, once, whichever thread calls first.
+inline const HashSecret& processSecret() noexcept {
+    static const HashSecret secret = newProcessSecret();
+    return secret;
+}
+
+// The secret for a fixed seed: two steps of a SplitMix64 sequence.
+constexpr std::uint64_t splitMix(std::uint64_t value) noexcept {
+    value = (value ^ (value >> 30U)) * 0xBF58476D1CE4E5B9U;
+    value = (value ^ (value >> 27U)) * 0x94D049BB133111EBU;
+    return value ^ (value >> 31U);
+}
+
+constexpr HashSecret secretForSeed(std::uint64_t seed) noexcept {
+    return HashSecret{splitMix(seed + 0x9E3779B97F4A7C15U), splitMix(seed + 2U * 0x9E3779B97F4A7C15U)};
+}
+
+}  // namespace detail
+
+// A hash of the folded bytes and the size of a view, keyed with a secret
+// drawn once per process from the operating system's random source
+// (getrandom or /dev/urandom; rand_s on Windows): hash{}(x) ==
+// hash{}(y) whenever equal(x, y). Bytes of the view are read 8 at a time, a
+// few of them twice, and nothing outside it. Transparent, for
+// std::unordered_map and std::unordered_set with equal_to (heterogeneous
+// find needs C++20).
 //
-// The hash is not seeded: its values are fixed for a build and may differ
-// between platforms and versions, and it is not hardened against inputs
-// chosen to collide. Do not use it on untrusted keys where a flood of
-// collisions matters.
+// Values differ between processes (a forked child keeps its parent's), so
+// never store them or send them elsewhere: hash_with_seed below gives fixed
+// ones. Every product in the hash takes the secret into both factors, so
+// keys chosen without it do not collide more often than chance has it. It
+// is no cryptographic hash: a value can leak facts about the secret, so
+// do not show values to whoever chooses the keys, and they authenticate
+// nothing.
+//
+// The first hash object made in a process draws the secret (thread-safe);
+// each object holds a copy, so a call costs no more than loading it, and a
+// container keeps hashing alike even where program and DLLs each have their
+// own copy of this header's functions.
 struct hash {
     using is_transparent = void;
 
+    hash() noexcept : secret_(detail::processSecret()) {}
+
     std::size_t operator()(std::string_view text) const noexcept {
-        return detail::hashFolded(text.data(), text.size()) & SIZE_MAX;  // all of it where size_t has 64 bits
+        return detail::hashFolded(text.data(), text.size(), secret_) & SIZE_MAX;  // the low bits of 64
     }
+
+private:
+    detail::HashSecret secret_;
+};
+
+// The same hash keyed with a seed of the caller's: deterministic, the same
+// values for the same seed on every platform (the low bits of the same 64
+// bits where size_t is narrower), for tests and for values kept in files.
+// They may change between versions of lcUtil, which says so in its change
+// log.
+//
+// Warning: whoever knows or can find out the seed can choose keys that all
+// collide. For a table keyed by untrusted input use lcutil::hash, or a seed
+// kept as secret as its own.
+struct hash_with_seed {
+    using is_transparent = void;
+
+    explicit constexpr hash_with_seed(std::uint64_t seed) noexcept : secret_(detail::secretForSeed(seed)) {}
+
+    std::size_t operator()(std::string_view text) const noexcept {
+        return detail::hashFolded(text.data(), text.size(), secret_) & SIZE_MAX;
+    }
+
+private:
+    detail::HashSecret secret_;
 };
 
 }  // namespace lcutil

@@ -285,23 +285,29 @@ TEST(CppHash, ConsistentWithEqualOverAllByteValues) {
 }
 
 // The hash sees every byte: the 256 one-byte changes at any position give as
-// many hash values as there are folded bytes (230).
+// many hash values as there are folded bytes (230). The process's secret
+// is random, so all 64 bits are compared: a chance collision in 32 would
+// come up.
 TEST(CppHash, EveryByteOfTheViewCounts) {
     constexpr std::size_t kFoldedByteCount = 256 - 26;
+    const lcutil::detail::HashSecret& secret = lcutil::detail::processSecret();
+    const auto value = [&secret](std::string_view text) {
+        return lcutil::detail::hashFolded(text.data(), text.size(), secret);
+    };
     for (std::size_t length = 1; length <= 72; length += length < 40 ? 1 : 8) {
         for (std::size_t at = 0; at < length; ++at) {
             std::string text(length, 'm');
-            std::set<std::size_t> hashes;
+            std::set<std::uint64_t> hashes;
             for (unsigned x = 0; x < 256; ++x) {
                 text[at] = static_cast<char>(x);
-                hashes.insert(lcutil::hash{}(text));
+                hashes.insert(value(text));
             }
             ASSERT_EQ(hashes.size(), kFoldedByteCount) << "length " << length << ", position " << at;
         }
     }
     // The size counts too: zero bytes appended make new views.
-    EXPECT_NE(lcutil::hash{}("ab"sv), lcutil::hash{}("ab\0"sv));
-    EXPECT_NE(lcutil::hash{}(""sv), lcutil::hash{}("\0"sv));
+    EXPECT_NE(value("ab"sv), value("ab\0"sv));
+    EXPECT_NE(value(""sv), value("\0"sv));
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ cross-add-subdirectory)
     "$@" "$work/consumer.exe"
     ;;
 *)
-    sed -n '2,12p' "$0" >&2
+    sed -n '3,12p' "$0" >&2
     exit 2
     ;;
 esac

@@ -5,7 +5,7 @@
 #        cmake -DMAN=<man> -DPAGES=<page;...> -P check_man_page.cmake
 foreach(page IN LISTS PAGES)
     if(DEFINED MAN)
-        execute_process(COMMAND "${CMAKE_COMMAND}" -E env MANWIDTH=80 "${MAN}" -l "${page}"
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C MANWIDTH=80 "${MAN}" -l "${page}"
             OUTPUT_VARIABLE text ERROR_VARIABLE warnings RESULT_VARIABLE status)
         if(NOT status EQUAL 0 OR NOT warnings STREQUAL "" OR NOT text MATCHES "deciding position")
             message(FATAL_ERROR "man -l ${page} (status ${status}) reports:\n${warnings}\nand shows:\n${text}")

@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""lctext against citext and text COLLATE "C" on one real PostgreSQL server.
+
+Starts a private server (a copy of pg_config's bindir, pkglibdir and sharedir
+layout under the build folder with the extension added, as the tests do; as
+the user nobody when run as root), fills three tables with the same 1 M
+mixed-case file paths, one per type, and times in interleaved rounds:
+  ORDER BY       SELECT v FROM t ORDER BY v             (a sort of 1 M rows)
+  CREATE INDEX   CREATE INDEX ON t (v)                  (then dropped)
+  GROUP BY       SELECT v, count(*) FROM t GROUP BY v
+  lookups        20 000 equality lookups through the btree index
+  hash join      t joined on v with 100 000 case variants of its values
+Times are the server's: EXPLAIN (ANALYZE, TIMING OFF)'s execution time for
+the queries, clock_timestamp() around the statement inside the server for
+CREATE INDEX. No parallel workers, no JIT, sorts in memory. Prints the
+medians, the ratios and the goals (ORDER BY and CREATE INDEX at least 10x
+citext and at least 0.8 of the speed of text COLLATE "C"; lookups and the
+join at least citext's speed); exits 1 when a goal is missed.
+
+The database uses the locale en_US.UTF-8 (generated with localedef into
+the work folder), the common default; --locale C measures citext where
+lower() and its comparison are byte operations.
+
+Usage: bench/postgresql_bench.py [--build build/release] [--rounds 5] [--rows 1000000] [--cpu 11]
+                                 [--locale en_US.UTF-8]
+"""
+
+import argparse
+import json
+import os
+import pathlib
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+TYPES = ["lctext", "citext", 'text COLLATE "C"']
+TABLES = {"lctext": "t_lctext", "citext": "t_citext", 'text COLLATE "C"': "t_c"}
+
+QUERIES = {
+    "ORDER BY": ("explain", "SELECT v FROM {t} ORDER BY v"),
+    "CREATE INDEX": ("statement", "CREATE INDEX {t}_v_bench ON {t} (v)"),
+    "GROUP BY": ("explain", "SELECT v, count(*) FROM {t} GROUP BY v"),
+    "lookups": ("explain", "SELECT count(*) FROM {t} WHERE v = ANY ((SELECT array_agg(v) FROM {t}_probe_lookup)::{a})"),
+    "hash join": ("explain", "SELECT count(*) FROM {t} JOIN {t}_probe p ON p.v = {t}.v"),
+}
+
+# 1 M paths: a root, a user, two directories, a mixed-case name and an
+# extension; letters in both cases throughout.
+FILL = """
+CREATE TABLE paths AS
+SELECT i, (ARRAY['/usr','/home','/var/lib','/opt','/srv/www','/Users','/mnt/Data','/etc','/tmp','/Volumes/Backup'])[1 + i % 10]
+    || '/' || (ARRAY['alice','Bob','CAROL','dave_x','Eve','frank','Grace','heidi','Ivan','judy','Mallory','oscar'])[1 + (i / 10) % 12]
+    || '/' || (ARRAY['src','Src','lib','Docs','build','_build','Music','pictures','Projects','tmp'])[1 + (i / 120) % 10]
+    || '/' || (ARRAY['main','Util','readme','Config','test_data','Makefile','index','Report'])[1 + (i / 1200) % 8]
+    || '_' || translate(substr(md5(i::text), 1, 10), '0123456789abcdef', 'gHiJkLmNoPAbCdEf')
+    || (ARRAY['.c','.H','.txt','.PDF','.py','.Md','.json','.CPP'])[1 + (i / 7) % 8] AS v
+  FROM generate_series(1, {rows}) i;
+"""
+
+
+def run(cmd, check=True, **kw):
+    return subprocess.run(cmd, check=check, text=True, **kw)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--build", default="build/release", help="a configured and built build folder")
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--rows", type=int, default=1000000)
+    parser.add_argument("--cpu", default="11", help="CPU list for server and client (taskset -c)")
+    parser.add_argument("--locale", default="en_US.UTF-8",
+                        help="the database's locale, generated with localedef when it is not C (default en_US.UTF-8)")
+    parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    args = parser.parse_args()
+
+    source = pathlib.Path(__file__).resolve().parent.parent
+    build = pathlib.Path(args.build).resolve()
+    module = build / "postgresql" / "lcutil.so"
+    if not module.exists():
+        sys.exit(f"no {module}: build with LCUTIL_BUILD_POSTGRESQL=ON first")
+    pg_config = shutil.which("pg_config")
+    if not pg_config:
+        sys.exit("no pg_config (Debian: postgresql-server-dev-15)")
+    dirs = {k: run([pg_config, f"--{k}"], capture_output=True).stdout.strip() for k in ("bindir", "pkglibdir", "sharedir")}
+
+    work = build / "postgresql-bench"
+    shutil.rmtree(work, ignore_errors=True)
+    root = work / "root"
+    for key in dirs:
+        (root / dirs[key].lstrip("/")).mkdir(parents=True, exist_ok=True)
+    private_bin = root / dirs["bindir"].lstrip("/")
+    for program in ("postgres", "initdb", "pg_ctl"):
+        shutil.copy2(os.path.join(dirs["bindir"], program), private_bin)
+    for key, skip in (("pkglibdir", None), ("sharedir", "extension")):
+        target = root / dirs[key].lstrip("/")
+        for entry in os.listdir(dirs[key]):
+            if entry != skip:
+                os.symlink(os.path.join(dirs[key], entry), target / entry)
+    extension = root / dirs["sharedir"].lstrip("/") / "extension"
+    extension.mkdir(exist_ok=True)
+    for entry in os.listdir(os.path.join(dirs["sharedir"], "extension")):
+        os.symlink(os.path.join(dirs["sharedir"], "extension", entry), extension / entry)
+    os.symlink(module, root / dirs["pkglibdir"].lstrip("/") / "lcutil.so")
+    for name in ("lcutil.control", "lcutil--1.0.sql"):
+        os.symlink(source / "postgresql" / name, extension / name)
+
+    server = work / "server"
+    (server / "socket").mkdir(parents=True)
+    pin = ["taskset", "-c", args.cpu]
+    as_server = []
+    if os.geteuid() == 0:
+        shutil.chown(server, "nobody")
+        shutil.chown(server / "socket", "nobody")
+        nobody_gid = run(["id", "-g", "nobody"], capture_output=True).stdout.strip()
+        as_server = ["setpriv", "--reuid=nobody", f"--regid={nobody_gid}", "--clear-groups", "--"]
+    socket = str(server / "socket")
+    if len(socket) > 90:
+        socket = tempfile.mkdtemp(prefix="lcutil-pg-")
+        if as_server:
+            shutil.chown(socket, "nobody")
+    data = str(server / "data")
+    # The database's locale is what citext's lower() and comparison follow;
+    # lctext and text COLLATE "C" ignore it.
+    locales = work / "locales"
+    locales.mkdir()
+    if args.locale not in ("C", "POSIX"):
+        language, _, charmap = args.locale.partition(".")
+        subprocess.run(["localedef", "-i", language, "-f", charmap or "UTF-8", str(locales / args.locale)],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        if not (locales / args.locale / "LC_COLLATE").exists():
+            sys.exit(f"could not generate the locale {args.locale} (Debian package locales)")
+    run(as_server + [str(private_bin / "initdb"), "-D", data, "-U", "lcutil", "--auth=trust", "-E", "UTF8",
+                     "--no-locale", "--no-sync"], stdout=subprocess.DEVNULL)
+    options = (f"-c listen_addresses='' -c unix_socket_directories='{socket}' -c port=5432 -c fsync=off "
+               "-c shared_buffers=256MB -c work_mem=512MB -c maintenance_work_mem=1GB -c jit=off "
+               "-c max_parallel_workers_per_gather=0 -c max_parallel_maintenance_workers=0 -c autovacuum=off")
+    os.environ["LOCPATH"] = str(locales)
+    run(pin + as_server + [str(private_bin / "pg_ctl"), "-D", data, "-l", str(server / "log"), "-w", "-o", options,
+                           "start"], stdout=subprocess.DEVNULL)
+    env = dict(os.environ, PGHOST=socket, PGPORT="5432", PGUSER="lcutil", PGDATABASE="postgres")
+    run([os.path.join(dirs["bindir"], "psql"), "-X", "-q", "-c",
+         f"CREATE DATABASE bench TEMPLATE template0 ENCODING 'UTF8' LOCALE '{args.locale}'"], env=env)
+    env["PGDATABASE"] = "bench"
+    psql = pin + [os.path.join(dirs["bindir"], "psql"), "-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1"]
+
+    def sql(text):
+        done = run(psql + ["-c", text], env=env, capture_output=True, check=False)
+        if done.returncode != 0:
+            raise RuntimeError(f"psql failed on: {text}\n{done.stderr}")
+        return done.stdout.strip()
+
+    try:
+        sql("CREATE EXTENSION lcutil; CREATE EXTENSION citext;")
+        sql(FILL.format(rows=args.rows))
+        for kind in TYPES:
+            t = TABLES[kind]
+            sql(f"CREATE TABLE {t} (v {kind}); INSERT INTO {t} SELECT v FROM paths ORDER BY md5(i::text);"
+                f"CREATE TABLE {t}_probe (v {kind});"
+                f"INSERT INTO {t}_probe SELECT upper(v) FROM paths WHERE i % 10 = 3;"
+                f"CREATE TABLE {t}_probe_lookup (v {kind});"
+                f"INSERT INTO {t}_probe_lookup SELECT lower(v) FROM paths WHERE i % 50 = 7;")
+            sql(f"VACUUM ANALYZE {t}, {t}_probe, {t}_probe_lookup")
+        sql("""CREATE FUNCTION bench_explain(query text) RETURNS float8 LANGUAGE plpgsql AS $$
+               DECLARE plan json;
+               BEGIN
+                   EXECUTE 'EXPLAIN (ANALYZE, TIMING OFF, FORMAT JSON) ' || query INTO plan;
+                   RETURN (plan -> 0 ->> 'Execution Time')::float8;
+               END $$;
+               CREATE FUNCTION bench_statement(statement text) RETURNS float8 LANGUAGE plpgsql AS $$
+               DECLARE started timestamptz;
+               BEGIN
+                   started := clock_timestamp();
+                   EXECUTE statement;
+                   RETURN extract(epoch FROM clock_timestamp() - started) * 1000;
+               END $$;""")
+        arrays = {"lctext": "lctext[]", "citext": "citext[]", 'text COLLATE "C"': "text[]"}
+        times = {(q, k): [] for q in QUERIES for k in TYPES}
+        for round_number in range(args.rounds):
+            order = TYPES[round_number % 3:] + TYPES[:round_number % 3]
+            for name, (how, query) in QUERIES.items():
+                for kind in order:
+                    t = TABLES[kind]
+                    text = query.format(t=t, a=arrays[kind]).replace("'", "''")
+                    setup = ""
+                    if name == "lookups":
+                        setup = "SET enable_seqscan = off; SET enable_bitmapscan = off;"
+                        sql(f"CREATE INDEX {t}_v_lookup ON {t} (v)")
+                    if name == "hash join":
+                        setup = "SET enable_mergejoin = off; SET enable_nestloop = off;"
+                    function = "bench_explain" if how == "explain" else "bench_statement"
+                    ms = float(sql(f"{setup} SELECT {function}('{text}')").splitlines()[-1])
+                    times[(name, kind)].append(ms)
+                    if name == "CREATE INDEX":
+                        sql(f"DROP INDEX {t}_v_bench")
+                    if name == "lookups":
+                        sql(f"DROP INDEX {t}_v_lookup")
+            print(f"round {round_number + 1}/{args.rounds} done", file=sys.stderr)
+    finally:
+        run(as_server + [str(private_bin / "pg_ctl"), "-D", data, "-m", "fast", "-w", "stop"],
+            stdout=subprocess.DEVNULL, check=False)
+        if socket != str(server / "socket"):
+            shutil.rmtree(socket, ignore_errors=True)
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+
+    medians = {key: statistics.median(values) for key, values in times.items()}
+    print(f"{args.rows} rows, database locale {args.locale}, medians of {args.rounds} interleaved rounds,"
+          f" server-side times in ms, server and client on CPU {args.cpu}")
+    print()
+    print('| operation | lctext | citext | text COLLATE "C" | lctext vs citext | lctext vs "C" |')
+    print("|---|---:|---:|---:|---:|---:|")
+    missed = []
+    for name in QUERIES:
+        lc, ci, c = (medians[(name, k)] for k in TYPES)
+        over_citext, of_c = ci / lc, c / lc
+        print(f"| {name} | {lc:.0f} | {ci:.0f} | {c:.0f} | {over_citext:.1f}x | {of_c:.2f} |")
+        if name in ("ORDER BY", "CREATE INDEX"):
+            if over_citext < 10:
+                missed.append(f"{name}: {over_citext:.1f}x citext, goal 10x")
+            if of_c < 0.8:
+                missed.append(f'{name}: {of_c:.2f} of text COLLATE "C", goal 0.8')
+        elif name in ("lookups", "hash join") and over_citext < 1:
+            missed.append(f"{name}: {over_citext:.2f}x citext, goal 1x")
+    print()
+    print("lctext vs citext: citext's time / lctext's (higher is faster);"
+          ' lctext vs "C": text COLLATE "C"\'s time / lctext\'s (1 is as fast)')
+    for line in missed:
+        print("goal missed:", line)
+    if not missed:
+        print("all goals met")
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

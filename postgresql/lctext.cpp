@@ -1,0 +1,319 @@
+// SPDX-License-Identifier: MIT
+// The PostgreSQL extension lcutil: the type lctext (text that compares in
+// lcUtil's order, only a-z folding to A-Z, in every encoding and locale) and
+// the functions lcutil_compare. The SQL objects are in lcutil--1.0.sql.
+//
+// Every entry point is extern "C" and calls PostgreSQL only where no C++
+// object with a destructor is alive: ereport() and out-of-memory errors
+// leave through longjmp. The module is built without exceptions.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "lcUtil.hpp"
+
+// The module is built with hidden visibility: PG_MODULE_MAGIC's function
+// and the SQL functions (marked PGDLLEXPORT below) are its exports.
+#if defined(__GNUC__) && !defined(PGDLLEXPORT)
+#define PGDLLEXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" {
+#include "postgres.h"
+
+#include "access/detoast.h"
+#include "catalog/pg_collation_d.h"
+#include "common/hashfn.h"
+#include "fmgr.h"
+#include "lib/hyperloglog.h"
+#include "port/pg_bswap.h"
+#include "utils/builtins.h"
+#include "utils/fmgrprotos.h"
+#include "utils/sortsupport.h"
+
+PG_MODULE_MAGIC;
+
+PG_FUNCTION_INFO_V1(lctext_eq);
+PG_FUNCTION_INFO_V1(lctext_ne);
+PG_FUNCTION_INFO_V1(lctext_lt);
+PG_FUNCTION_INFO_V1(lctext_le);
+PG_FUNCTION_INFO_V1(lctext_gt);
+PG_FUNCTION_INFO_V1(lctext_ge);
+PG_FUNCTION_INFO_V1(lctext_cmp);
+PG_FUNCTION_INFO_V1(lctext_sortsupport);
+PG_FUNCTION_INFO_V1(lctext_equalimage);
+PG_FUNCTION_INFO_V1(lctext_hash);
+PG_FUNCTION_INFO_V1(lctext_hash_extended);
+PG_FUNCTION_INFO_V1(lctext_smaller);
+PG_FUNCTION_INFO_V1(lctext_larger);
+PG_FUNCTION_INFO_V1(lctext_like);
+PG_FUNCTION_INFO_V1(lctext_notlike);
+PG_FUNCTION_INFO_V1(lcutil_compare);
+PG_FUNCTION_INFO_V1(lcutil_compare_count);
+}
+
+namespace {
+
+std::string_view viewOf(text* value) {
+    return {VARDATA_ANY(value), static_cast<std::size_t>(VARSIZE_ANY_EXHDR(value))};
+}
+
+// The value behind a datum, detoasted (packed short headers stay as they
+// are); release() frees it when detoasting made a copy. The test for a
+// stored or compressed value is pg_detoast_datum_packed's own, inline: in
+// sorts most values need nothing, and the call is saved.
+text* unpack(Datum datum) {
+    auto* value = static_cast<text*>(static_cast<void*>(DatumGetPointer(datum)));
+    return VARATT_IS_COMPRESSED(value) || VARATT_IS_EXTERNAL(value) ? pg_detoast_datum_packed(value) : value;
+}
+
+class Argument {
+public:
+    explicit Argument(Datum original) : datum_(original), value_(unpack(original)) {}
+    [[nodiscard]] std::string_view view() const { return viewOf(value_); }
+    void release() const {
+        if (PointerGetDatum(value_) != datum_) {
+            pfree(value_);
+        }
+    }
+
+private:
+    Datum datum_;
+    text* value_;
+};
+
+int compareDatums(Datum first, Datum second) {
+    const Argument a(first);
+    const Argument b(second);
+    const int result = lcutil::compare(a.view(), b.view());
+    a.release();
+    b.release();
+    return result;
+}
+
+bool equalDatums(Datum first, Datum second) {
+    // Equal values have equal sizes: a different size needs no detoasting.
+    if (toast_raw_datum_size(first) != toast_raw_datum_size(second)) {
+        return false;
+    }
+    const Argument a(first);
+    const Argument b(second);
+    const bool result = lcutil::equal(a.view(), b.view());
+    a.release();
+    b.release();
+    return result;
+}
+
+constexpr unsigned char fold(unsigned char byte) {
+    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
+}
+
+template <typename Byte>
+void foldInto(Byte* target, std::string_view source) {
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        target[i] = static_cast<Byte>(fold(static_cast<unsigned char>(source[i])));
+    }
+}
+
+// A text value holding the folded bytes of source, in the current memory context.
+text* foldedCopy(std::string_view source) {
+    auto* copy = static_cast<text*>(palloc(VARHDRSZ + source.size()));
+    SET_VARSIZE(copy, VARHDRSZ + source.size());
+    foldInto(VARDATA(copy), source);
+    return copy;
+}
+
+// A hash of the folded bytes: values that are = hash alike. PostgreSQL's
+// own hash_any, so hash indexes keep their meaning across processes,
+// builds and machines of one byte order.
+constexpr std::size_t kStackFold = 256;
+
+uint64 hashFolded(Datum datum, bool extended, uint64 seed) {
+    const Argument argument(datum);
+    const std::string_view bytes = argument.view();
+    unsigned char stack[kStackFold];
+    unsigned char* folded = bytes.size() <= kStackFold ? stack : static_cast<unsigned char*>(palloc(bytes.size()));
+    foldInto(folded, bytes);
+    const int size = static_cast<int>(bytes.size());
+    const uint64 result =
+        extended ? DatumGetUInt64(hash_any_extended(folded, size, seed)) : DatumGetUInt32(hash_any(folded, size));
+    if (folded != stack) {
+        pfree(folded);
+    }
+    argument.release();
+    return result;
+}
+
+// ---- sort support -------------------------------------------------------
+
+// The abbreviated key: the first bytes of the value folded, zero-padded, as
+// an unsigned big-endian number. Keys order like the values: values with a
+// smaller key compare smaller (the deciding position lies among these bytes,
+// or the value ends there, its padding 0 below any byte of text); equal
+// keys leave the decision to the full comparison.
+struct AbbreviationState {
+    hyperLogLogState keys;
+    bool settled;
+};
+
+Datum abbreviate(Datum original, SortSupport ssup) {
+    const Argument argument(original);
+    const std::string_view bytes = argument.view();
+    unsigned char prefix[sizeof(Datum)] = {};
+    const std::size_t take = bytes.size() < sizeof prefix ? bytes.size() : sizeof prefix;
+    foldInto(prefix, bytes.substr(0, take));
+    argument.release();
+    Datum key = 0;
+    std::memcpy(&key, prefix, sizeof key);
+    key = DatumBigEndianToNative(key);
+
+    auto* state = static_cast<AbbreviationState*>(ssup->ssup_extra);
+    const auto wide = static_cast<std::uint64_t>(key);
+    addHyperLogLog(&state->keys, hash_bytes_uint32(static_cast<uint32>(wide ^ (wide >> 32U))));
+    return key;
+}
+
+// Gives up abbreviation only when, after 10000 values, the keys are all
+// alike: then every comparison would fall through to the full one. A few
+// distinct keys (paths under a few folders) still settle the first levels
+// of a sort without touching the values. Once 100000 distinct keys are seen
+// it is kept for good.
+bool abortAbbreviation(int count, SortSupport ssup) {
+    auto* state = static_cast<AbbreviationState*>(ssup->ssup_extra);
+    if (count < 10000 || state->settled) {
+        return false;
+    }
+    const double keys = estimateHyperLogLog(&state->keys);
+    if (keys >= 100000.0) {
+        state->settled = true;
+        return false;
+    }
+    return keys < 1.5;
+}
+
+int fullComparator(Datum first, Datum second, SortSupport /*ssup*/) {
+    return compareDatums(first, second);
+}
+
+bool argumentsEqual(FunctionCallInfo fcinfo) {
+    return equalDatums(PG_GETARG_DATUM(0), PG_GETARG_DATUM(1));
+}
+int argumentsCompared(FunctionCallInfo fcinfo) {
+    return compareDatums(PG_GETARG_DATUM(0), PG_GETARG_DATUM(1));
+}
+
+Datum like(FunctionCallInfo fcinfo) {
+    const Argument value(PG_GETARG_DATUM(0));
+    const Argument pattern(PG_GETARG_DATUM(1));
+    text* foldedValue = foldedCopy(value.view());
+    text* foldedPattern = foldedCopy(pattern.view());
+    // Only the bytes a-z change, so the pattern's %, _ and \ keep their
+    // meaning; the C collation makes the match byte- and character-exact.
+    const Datum result = DirectFunctionCall2Coll(textlike, C_COLLATION_OID, PointerGetDatum(foldedValue),
+                                                 PointerGetDatum(foldedPattern));
+    pfree(foldedValue);
+    pfree(foldedPattern);
+    value.release();
+    pattern.release();
+    return result;
+}
+
+}  // namespace
+
+extern "C" {
+
+PGDLLEXPORT Datum lctext_eq(PG_FUNCTION_ARGS) {
+    PG_RETURN_BOOL(argumentsEqual(fcinfo));
+}
+PGDLLEXPORT Datum lctext_ne(PG_FUNCTION_ARGS) {
+    PG_RETURN_BOOL(!argumentsEqual(fcinfo));
+}
+PGDLLEXPORT Datum lctext_lt(PG_FUNCTION_ARGS) {
+    PG_RETURN_BOOL(argumentsCompared(fcinfo) < 0);
+}
+PGDLLEXPORT Datum lctext_le(PG_FUNCTION_ARGS) {
+    PG_RETURN_BOOL(argumentsCompared(fcinfo) <= 0);
+}
+PGDLLEXPORT Datum lctext_gt(PG_FUNCTION_ARGS) {
+    PG_RETURN_BOOL(argumentsCompared(fcinfo) > 0);
+}
+PGDLLEXPORT Datum lctext_ge(PG_FUNCTION_ARGS) {
+    PG_RETURN_BOOL(argumentsCompared(fcinfo) >= 0);
+}
+PGDLLEXPORT Datum lctext_cmp(PG_FUNCTION_ARGS) {
+    PG_RETURN_INT32(argumentsCompared(fcinfo));
+}
+
+PGDLLEXPORT Datum lctext_sortsupport(PG_FUNCTION_ARGS) {
+    auto* ssup = static_cast<SortSupport>(static_cast<void*>(PG_GETARG_POINTER(0)));
+    ssup->comparator = fullComparator;
+    // Abbreviated keys pay where a Datum holds 8 bytes.
+    if (ssup->abbreviate && sizeof(Datum) == 8) {
+        auto* state = static_cast<AbbreviationState*>(MemoryContextAlloc(ssup->ssup_cxt, sizeof(AbbreviationState)));
+        initHyperLogLog(&state->keys, 10);
+        state->settled = false;
+        ssup->ssup_extra = state;
+        ssup->comparator = ssup_datum_unsigned_cmp;
+        ssup->abbrev_converter = abbreviate;
+        ssup->abbrev_abort = abortAbbreviation;
+        ssup->abbrev_full_comparator = fullComparator;
+    }
+    PG_RETURN_VOID();
+}
+
+// 'A' = 'a' with different bytes: an index may not deduplicate by image.
+PGDLLEXPORT Datum lctext_equalimage(PG_FUNCTION_ARGS) {
+    static_cast<void>(fcinfo);
+    PG_RETURN_BOOL(false);
+}
+
+PGDLLEXPORT Datum lctext_hash(PG_FUNCTION_ARGS) {
+    PG_RETURN_UINT32(static_cast<uint32>(hashFolded(PG_GETARG_DATUM(0), false, 0)));
+}
+
+PGDLLEXPORT Datum lctext_hash_extended(PG_FUNCTION_ARGS) {
+    PG_RETURN_UINT64(hashFolded(PG_GETARG_DATUM(0), true, static_cast<uint64>(PG_GETARG_INT64(1))));
+}
+
+PGDLLEXPORT Datum lctext_smaller(PG_FUNCTION_ARGS) {
+    PG_RETURN_DATUM(argumentsCompared(fcinfo) <= 0 ? PG_GETARG_DATUM(0) : PG_GETARG_DATUM(1));
+}
+
+PGDLLEXPORT Datum lctext_larger(PG_FUNCTION_ARGS) {
+    PG_RETURN_DATUM(argumentsCompared(fcinfo) >= 0 ? PG_GETARG_DATUM(0) : PG_GETARG_DATUM(1));
+}
+
+PGDLLEXPORT Datum lctext_like(PG_FUNCTION_ARGS) {
+    return like(fcinfo);
+}
+PGDLLEXPORT Datum lctext_notlike(PG_FUNCTION_ARGS) {
+    PG_RETURN_BOOL(!DatumGetBool(like(fcinfo)));
+}
+
+// _VokCompareISOLatin1 on the two values: text holds no zero byte, so the
+// length-counted comparison gives the same value.
+PGDLLEXPORT Datum lcutil_compare(PG_FUNCTION_ARGS) {
+    PG_RETURN_INT32(argumentsCompared(fcinfo));
+}
+
+// _VokNCompareISOLatin1 on the two values and the count: the first count
+// bytes of each (all of a shorter one) compared length-counted give the
+// bounded form's value. Counts above 4294967295 act as 4294967295.
+PGDLLEXPORT Datum lcutil_compare_count(PG_FUNCTION_ARGS) {
+    const int64 count = PG_GETARG_INT64(2);
+    if (count < 0) {
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                        errmsg("lcutil_compare: count must not be negative, got " INT64_FORMAT, count),
+                        errhint("A count of 0 compares nothing and gives 0.")));
+    }
+    const auto bound = static_cast<std::size_t>(count < 4294967295LL ? count : 4294967295LL);
+    const Argument a(PG_GETARG_DATUM(0));
+    const Argument b(PG_GETARG_DATUM(1));
+    const int result = lcutil::compare(a.view().substr(0, bound), b.view().substr(0, bound));
+    a.release();
+    b.release();
+    PG_RETURN_INT32(result);
+}
+
+}  // extern "C"
