@@ -60,6 +60,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 
+# lcutil-sort: its own package, lcutil-sort (lcUtilSort.cmake).
+if(LCUTIL_BUILD_SORT)
+    include(lcUtilSort)
+endif()
+
 # ---- SQLite part (sqlite/) ---------------------------------------------------
 # Two more Debian packages: libsqlite3-mod-lcutil (the loadable extension,
 # named the way Debian names SQLite extensions) and liblcutil-sqlite-dev

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <string_view>
 
 #if defined(_WIN32)
@@ -234,6 +235,33 @@ inline bool equal(std::string_view first, std::string_view second) noexcept {
     const std::uint64_t tailA = detail::loadTail(a + position, size - position);
     const std::uint64_t tailB = detail::loadTail(b + position, size - position);
     return tailA == tailB || detail::foldWord(tailA) == detail::foldWord(tailB);
+}
+
+// lcUtil's order as the plain byte order of a key, for engines that sort
+// bytes (a database, Spark, Python's sorted): the view with a-z turned to
+// A-Z and every other byte, zero bytes included, unchanged; the key has the
+// view's size. The sign of compare(x, y) is the sign of comparing
+// sort_key(x) and sort_key(y) as unsigned bytes with a proper prefix first
+// (memcmp, then the shorter first; std::string's compare). Writes
+// text.size() bytes to `key`, reads each byte of the view once; thread-safe.
+inline void sort_key(std::string_view text, char* key) noexcept {
+    const std::size_t size = text.size();
+    std::size_t position = 0;
+    for (; size - position >= 8; position += 8) {
+        const std::uint64_t word = detail::foldWord(detail::loadWord(text.data() + position));
+        std::memcpy(key + position, &word, sizeof word);
+    }
+    for (; position < size; ++position) {
+        const unsigned byte = static_cast<unsigned char>(text[position]);
+        key[position] = static_cast<char>(byte - 0x61U < 26U ? byte - 0x20U : byte);
+    }
+}
+
+// The same key as a new string (may throw std::bad_alloc).
+inline std::string sort_key(std::string_view text) {
+    std::string key(text.size(), '\0');
+    sort_key(text, key.data());
+    return key;
 }
 
 // Strict weak order by compare(first, second) < 0, for std::map, std::set

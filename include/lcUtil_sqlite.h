@@ -12,6 +12,11 @@
  *                           is a prefix of a longer one orders first.
  *   lcutil_compare(a, b)    the value of _VokCompareISOLatin1(a, b);
  *   lcutil_compare(a, b, n) the value of _VokNCompareISOLatin1(a, b, n).
+ *   lcutil_sort_key(x)      x with a-z turned to A-Z, every other byte as it
+ *                           is: a BLOB for a BLOB, else TEXT; NULL for NULL.
+ *                           Its BINARY order is the order of COLLATE LCUTIL,
+ *                           for an index or an export to an engine that
+ *                           sorts bytes.
  *
  * lcutil_compare reads each argument as the C functions would a
  * zero-terminated string: up to its first zero byte or its end, for TEXT and
@@ -33,7 +38,7 @@ extern "C" {
 struct sqlite3;
 
 /*
- * Registers the collation and both forms of the function on `db`, replacing
+ * Registers the collation and the functions on `db`, replacing
  * any of the same names. Returns SQLITE_OK, or SQLite's error code from the
  * first registration that failed (SQLITE_MISUSE for a null `db`).
  */

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The collation LCUTIL and the SQL function lcutil_compare, and their
-// registration on a connection.
+// The collation LCUTIL, the SQL functions lcutil_compare and
+// lcutil_sort_key, and their registration on a connection.
 
 #include "lcUtil_sqlite.h"
 
@@ -141,6 +141,36 @@ void compareFunction(sqlite3_context* context, int argc, sqlite3_value** argv) n
     sqlite3_result_int(context, compareArguments(argv, first, second, bounded, count));
 }
 
+// lcutil_sort_key(x): x with a-z turned to A-Z, of x's type (a BLOB stays
+// a BLOB, anything else is TEXT), NULL for NULL. Its byte order, which is
+// SQLite's BINARY collation, is the order of COLLATE LCUTIL.
+void sortKeyFunction(sqlite3_context* context, int /*argc*/, sqlite3_value** argv) noexcept {
+    sqlite3_value* const value = argv[0];
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const void* const bytes = type == SQLITE_BLOB ? sqlite3_value_blob(value) : sqlite3_value_text(value);
+    const auto size = static_cast<std::size_t>(sqlite3_value_bytes(value));
+    if (bytes == nullptr && size != 0) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    char* const key = static_cast<char*>(sqlite3_malloc64(size + 1));
+    if (key == nullptr) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    lcutil::sort_key(std::string_view(static_cast<const char*>(bytes), size), key);
+    key[size] = '\0';
+    if (type == SQLITE_BLOB) {
+        sqlite3_result_blob64(context, key, size, sqlite3_free);
+    } else {
+        sqlite3_result_text64(context, key, size, sqlite3_free, SQLITE_UTF8);
+    }
+}
+
 }  // namespace
 
 extern "C" int lcutil_sqlite_register(sqlite3* db) noexcept {
@@ -154,6 +184,10 @@ extern "C" int lcutil_sqlite_register(sqlite3* db) noexcept {
             rc = sqlite3_create_function_v2(db, "lcutil_compare", argc, kFunctionFlags, nullptr, compareFunction,
                                             nullptr, nullptr, nullptr);
         }
+    }
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_create_function_v2(db, "lcutil_sort_key", 1, kFunctionFlags, nullptr, sortKeyFunction, nullptr,
+                                        nullptr, nullptr);
     }
     return rc;
 }

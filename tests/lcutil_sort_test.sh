@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Drives the lcutil-sort example: ordering, -n, standard input, zero bytes
-# against sort(1), errors, running out of memory.
+# Drives lcutil-sort: its order against sort(1), GNU sort's options, the
+# external merge through temporary files, -o onto an input, errors, and
+# what a failure or SIGTERM leaves behind (nothing but the old -o file).
 # usage: lcutil_sort_test.sh PATH-TO-lcutil-sort DATA-FOLDER [EMULATOR...]
 # A cross-built program runs under EMULATOR (qemu-user, wine).
 set -uo pipefail
@@ -48,11 +49,11 @@ expect_output "whole lines" "$data/sort_expected.txt" "$data/sort_input.txt"
 expect_output "standard input" "$data/sort_expected.txt" <"$data/sort_input.txt"
 expect_output "dash is standard input" "$data/sort_expected.txt" - <"$data/sort_input.txt"
 
-# -n 1: by the first byte only, stable within each group.
-expect_output "-n 1" "$data/sort_expected_n1.txt" -n 1 "$data/sort_input.txt"
-expect_output "-n1 attached" "$data/sort_expected_n1.txt" -n1 "$data/sort_input.txt"
-expect_output "-n 0 keeps input order" "$data/sort_input.txt" -n 0 "$data/sort_input.txt"
-expect_output "-n 4294967295" "$data/sort_expected.txt" -n 4294967295 "$data/sort_input.txt"
+# --prefix=1: by the first byte only, stable within each group.
+expect_output "--prefix=1" "$data/sort_expected_n1.txt" --prefix=1 "$data/sort_input.txt"
+expect_output "--prefix 1" "$data/sort_expected_n1.txt" --prefix 1 "$data/sort_input.txt"
+expect_output "--prefix=0 keeps input order" "$data/sort_input.txt" --prefix=0 "$data/sort_input.txt"
+expect_output "--prefix=4294967295" "$data/sort_expected.txt" --prefix=4294967295 "$data/sort_input.txt"
 
 # Two files are sorted together; a last line without a newline gets one.
 printf 'b\nA' >"$work/one"
@@ -87,30 +88,182 @@ else
     echo "SKIP: as sort -f -s: this sort has no -f -s ($(cat "$work/err"))"
 fi
 
+# A larger input: 18 copies of the collation lines, every other one in upper
+# case, so that equal lines of different bytes show whether input order is
+# kept. About 73000 lines: enough for two threads to sort parts and merge them.
+for copy in $(seq 1 18); do
+    if ((copy % 2)); then cat "$data/collation_lines.txt"; else tr 'a-z' 'A-Z' <"$data/collation_lines.txt"; fi
+done >"$work/big"
+"${tool[@]}" --parallel=1 "$work/big" >"$work/reference" || fail "one thread: exit status $?"
+have_gnu_sort=0
+if LC_ALL=C sort -f -s "$work/big" >"$work/gnu" 2>/dev/null; then
+    have_gnu_sort=1
+    cmp -s "$work/gnu" "$work/reference" || fail "one thread: not the order of sort -f -s"
+fi
+mkdir "$work/tmp"
+# Threads, and the external merge: -S 64K makes about 37 sorted runs in
+# temporary files, merged 16 at a time in two passes. The output is the same
+# bytes, and -T is left empty.
+for args in "" "--parallel=4" "-S 64K" "-S 64K --parallel=3" "--buffer-size=64K -s -f" "-S 1K"; do
+    # shellcheck disable=SC2086 # the options are meant to split into words
+    expect_output "big [$args]" "$work/reference" $args -T "$work/tmp" "$work/big"
+done
+leftover=$(find "$work/tmp" -mindepth 1)
+[[ -z "$leftover" ]] || fail "temporary files left in -T: $leftover"
+# -r and -u against GNU sort's meaning, in memory and through runs.
+if ((have_gnu_sort)); then
+    for args in "-r" "-u" "-r -u"; do
+        # shellcheck disable=SC2086
+        LC_ALL=C sort -f -s $args "$work/big" >"$work/gnu"
+        # shellcheck disable=SC2086
+        expect_output "big [$args]" "$work/gnu" $args "$work/big"
+        # shellcheck disable=SC2086
+        expect_output "big [$args -S 64K]" "$work/gnu" $args -S 64K -T "$work/tmp" "$work/big"
+    done
+else
+    echo "SKIP: -r and -u against sort: no sort -f -s here"
+fi
+
+# -z: lines end in a zero byte (the big input has no zero bytes).
+tr '\n' '\0' <"$work/big" >"$work/big-z"
+tr '\n' '\0' <"$work/reference" >"$work/reference-z"
+expect_output "-z" "$work/reference-z" -z "$work/big-z"
+expect_output "-z -S 64K" "$work/reference-z" -z -S 64K -T "$work/tmp" "$work/big-z"
+
+# -c reports the first disorder and exits 1; -C only exits 1; -u makes equal
+# neighbours a disorder; an unreadable file is 2.
+check_status() {
+    local name=$1 expected=$2 status
+    shift 2
+    "${tool[@]}" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    [[ $status -eq $expected ]] || fail "$name: exit status $status, expected $expected ($(cat "$work/err"))"
+    [[ -s "$work/out" ]] && fail "$name: wrote to standard output"
+}
+check_status "-c sorted" 0 -c "$work/reference"
+[[ -s "$work/err" ]] && fail "-c sorted: wrote $(cat "$work/err")"
+check_status "-c unsorted" 1 -c "$work/big"
+grep -Eq "^lcutil-sort: $work/big:[0-9]+: disorder: " "$work/err" || fail "-c unsorted: $(cat "$work/err")"
+check_status "-C unsorted" 1 -C "$work/big"
+[[ -s "$work/err" ]] && fail "-C unsorted: wrote $(cat "$work/err")"
+check_status "--check=quiet" 1 --check=quiet "$work/big"
+check_status "-c -u with equal lines" 1 -c -u "$work/reference"
+"${tool[@]}" -u "$work/big" >"$work/unique"
+check_status "-c -u unique" 0 -c -u "$work/unique"
+check_status "-c from standard input" 0 -c <"$work/reference"
+"${tool[@]}" -r "$work/big" >"$work/reversed"
+check_status "-c -r reversed" 0 -c -r "$work/reversed"
+check_status "-c missing" 2 -c "$work/missing"
+
+# -m merges sorted inputs; 20 files are merged in two passes, and equal lines
+# keep the order of the files.
+split -l 3660 -a 2 "$work/big" "$work/part-"
+parts=("$work"/part-??)
+[[ ${#parts[@]} -eq 20 ]] || fail "split made ${#parts[@]} parts, not 20"
+for part in "${parts[@]}"; do
+    "${tool[@]}" "$part" >"$part.sorted"
+done
+expect_output "-m" "$work/reference" -m -T "$work/tmp" "${parts[@]/%/.sorted}"
+expect_output "-m -u" "$work/unique" -m -u "${parts[@]/%/.sorted}"
+
+# -o may name an input; the file keeps its mode.
+cp "$work/big" "$work/in-place"
+chmod 640 "$work/in-place"
+expect_output "-o onto the input" /dev/null -o "$work/in-place" "$work/in-place"
+cmp -s "$work/in-place" "$work/reference" || fail "-o onto the input: wrong file"
+[[ "$(stat -c %a "$work/in-place")" == 640 ]] || fail "-o: mode $(stat -c %a "$work/in-place"), not 640"
+cp "$work/big" "$work/in-place"
+expect_output "-o onto the input, external" /dev/null -S 64K -T "$work/tmp" -o "$work/in-place" "$work/in-place"
+cmp -s "$work/in-place" "$work/reference" || fail "-o onto the input, external: wrong file"
+
+# A failed run leaves the old -o file whole and no temporary file anywhere:
+# an unreadable input, and a full disk in -T (a file size limit stands in
+# for it: each run is larger than 16 KiB).
+no_leftovers() {
+    local found
+    found=$(find "$work/tmp" "$work/out-dir" -mindepth 1 ! -name keep)
+    [[ -z "$found" ]] || fail "$1: left $found"
+    cmp -s "$work/out-dir/keep" "$work/big" || fail "$1: the old -o file changed"
+}
+mkdir "$work/out-dir"
+cp "$work/big" "$work/out-dir/keep"
+expect_error "-o, input missing" "cannot open '$work/missing'" -o "$work/out-dir/keep" "$work/big" "$work/missing"
+no_leftovers "-o, input missing"
+(trap '' XFSZ && ulimit -f 16 && exec "${tool[@]}" -S 64K -T "$work/tmp" -o "$work/out-dir/keep" "$work/big") \
+    >"$work/out" 2>"$work/err"
+status=$?
+[[ $status -eq 2 ]] || fail "full -T: exit status $status, expected 2"
+grep -q "error writing a temporary file in '$work/tmp'" "$work/err" || fail "full -T: $(cat "$work/err")"
+no_leftovers "full -T"
+
+# SIGTERM while the input is still being read: the tool dies of the signal,
+# its temporary files are gone and the old -o file is whole. The -o
+# temporary file exists from the start, which tells that the tool runs.
+mkfifo "$work/fifo"
+"${tool[@]}" -S 64K -T "$work/tmp" -o "$work/out-dir/keep" <"$work/fifo" 2>"$work/err" &
+pid=$!
+exec 3>"$work/fifo"
+cat "$work/big" >&3
+started=0
+for _ in $(seq 1 200); do
+    found=$(find "$work/out-dir" -name '.keep.lcutil-sort.*')
+    if [[ -n "$found" ]]; then
+        started=1
+        break
+    fi
+    sleep 0.05
+done
+((started)) || fail "SIGTERM: no temporary -o file appeared within 10 seconds"
+kill -TERM "$pid"
+exec 3>&-
+wait "$pid"
+status=$?
+[[ $status -eq 143 ]] || fail "SIGTERM: exit status $status, expected 143 ($(cat "$work/err"))"
+no_leftovers "SIGTERM"
+
 # Empty input gives empty output.
 : >"$work/empty"
 expect_output "empty input" "$work/empty" "$work/empty"
 
-"${tool[@]}" -h >"$work/out" 2>&1 || fail "-h: non-zero exit"
-grep -q "usage: lcutil-sort" "$work/out" || fail "-h: no usage line"
-grep -q "zero byte" "$work/out" || fail "-h: does not explain zero bytes"
-grep -q "write error" "$work/out" || fail "-h: does not give the status of a write error"
+"${tool[@]}" --help >"$work/out" 2>&1 || fail "--help: non-zero exit"
+grep -q "usage: lcutil-sort" "$work/out" || fail "--help: no usage line"
+grep -q "zero byte" "$work/out" || fail "--help: does not explain zero bytes"
+grep -q "write error" "$work/out" || fail "--help: does not give the status of a write error"
+"${tool[@]}" --version >"$work/out" 2>&1 || fail "--version: non-zero exit"
+grep -Eq '^lcutil-sort \(lcUtil\) [0-9]+\.[0-9]+\.[0-9]+$' "$work/out" || fail "--version: $(cat "$work/out")"
 
 expect_error "missing file" "$work/missing" "$data/sort_input.txt" "$work/missing"
 # Linux opens a folder and fails to read it; Windows fails to open it.
 expect_error "directory" "(error reading|cannot open) '$work'" "$work"
 expect_error "unknown option" "unknown option '-x'" -x "$data/sort_input.txt"
-expect_error "-n without COUNT" "needs a COUNT" -n
-for bad in -1 4294967296 99999999999999999999 abc 1x "" " 1" +1; do
-    expect_error "COUNT '$bad'" "invalid COUNT" -n "$bad" "$data/sort_input.txt"
+expect_error "unknown long option" "unknown option '--bogus'" --bogus "$data/sort_input.txt"
+# GNU sort's -n is a numeric sort: here an error that names --prefix, never a
+# silent other meaning. Its other ordering options are errors too.
+expect_error "-n is not numeric sort" "numeric sort.*--prefix=COUNT" -n 1 "$data/sort_input.txt"
+for letter in k t g h M V R b d i; do
+    expect_error "-$letter" "option -$letter is .*GNU sort" "-$letter" "$data/sort_input.txt"
 done
+expect_error "--prefix without COUNT" "needs a value" --prefix
+for bad in -1 4294967296 99999999999999999999 abc 1x "" " 1" +1; do
+    expect_error "COUNT '$bad'" "invalid COUNT" --prefix="$bad" "$data/sort_input.txt"
+done
+for bad in "" x 12Q -5 101%; do
+    expect_error "-S '$bad'" "invalid buffer size" -S "$bad" "$data/sort_input.txt"
+done
+for bad in 0 -1 x ""; do
+    expect_error "--parallel=$bad" "invalid number of threads" --parallel="$bad" "$data/sort_input.txt"
+done
+expect_error "-c with two files" "extra operand" -c "$data/sort_input.txt" "$data/sort_input.txt"
+expect_error "-c with -o" "cannot be used together" -c -o "$work/x" "$data/sort_input.txt"
+expect_error "-T missing" "cannot create a temporary file in '$work/no-such-dir'" \
+    -S 4K -T "$work/no-such-dir" "$data/collation_lines.txt"
 
 # A write error is reported, not hidden, for the help too.
 if [[ -w /dev/full ]]; then
     "${tool[@]}" "$data/sort_input.txt" >/dev/full 2>"$work/err"
     [[ $? -eq 2 ]] || fail "write error: exit status not 2"
     grep -q "error writing" "$work/err" || fail "write error: no message"
-    "${tool[@]}" -h >/dev/full 2>"$work/err"
+    "${tool[@]}" --help >/dev/full 2>"$work/err"
     status=$?
     [[ $status -eq 2 ]] || fail "-h write error: exit status $status, expected 2"
     grep -q "error writing" "$work/err" || fail "-h write error: no message"
@@ -118,21 +271,22 @@ else
     echo "SKIP: write errors: /dev/full is not writable here"
 fi
 
-# Out of memory: 16 million empty lines need more than 64 MiB of address
-# space. The tool reports it and exits 2 without output, where an uncaught
-# std::bad_alloc would abort. A sanitizer build cannot start under such a
-# limit at all, which the first run finds out.
+# Bounded memory: 16 million empty lines need 256 MiB of line records, far
+# more than a 64 MiB address space; the buffer follows the limit and the
+# runs go through temporary files. A sanitizer build cannot start under such
+# a limit at all, which the first run finds out.
 limit_kib=65536
-if (ulimit -v "$limit_kib" && "${tool[@]}" -h) >/dev/null 2>&1; then
+if (ulimit -v "$limit_kib" && "${tool[@]}" --help) >/dev/null 2>&1; then
     truncate -s 16000000 "$work/zeros"
     tr '\0' '\n' <"$work/zeros" >"$work/newlines"
-    (ulimit -v "$limit_kib" && exec "${tool[@]}" "$work/newlines") >"$work/out" 2>"$work/err"
+    mkdir "$work/tmp-limit"
+    (ulimit -v "$limit_kib" && exec "${tool[@]}" -T "$work/tmp-limit" "$work/newlines") >"$work/out" 2>"$work/err"
     status=$?
-    [[ $status -eq 2 ]] || fail "out of memory: exit status $status, expected 2 ($(cat "$work/err"))"
-    [[ -s "$work/out" ]] && fail "out of memory: wrote output"
-    grep -q "out of memory" "$work/err" || fail "out of memory: stderr lacks 'out of memory': $(cat "$work/err")"
+    [[ $status -eq 0 ]] || fail "under ulimit -v: exit status $status ($(cat "$work/err"))"
+    cmp -s "$work/out" "$work/newlines" || fail "under ulimit -v: wrong output"
+    rm -f "$work/zeros" "$work/newlines" "$work/out"
 else
-    echo "SKIP: out of memory: lcutil-sort cannot start under ulimit -v $limit_kib (a sanitizer build?)"
+    echo "SKIP: bounded memory: lcutil-sort cannot start under ulimit -v $limit_kib (a sanitizer build?)"
 fi
 
 if [[ $failures -ne 0 ]]; then

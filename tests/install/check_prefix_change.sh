@@ -67,7 +67,7 @@ install_for() {
 
 rm -rf "$work"
 mkdir -p "$work"
-common=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DLCUTIL_BUILD_TESTS=OFF -DLCUTIL_BUILD_EXAMPLES=OFF)
+common=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DLCUTIL_BUILD_TESTS=OFF -DLCUTIL_BUILD_SORT=OFF)
 
 # /usr first (lib/<multiarch> on Debian), then a home prefix (lib), then
 # back: each configure derives the folders again.

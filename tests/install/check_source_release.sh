@@ -44,7 +44,7 @@ if command -v python3 >/dev/null; then
     rm "$tree/my-notes" "$tree/try.sh"
 fi
 cmake -S "$tree" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DLCUTIL_BUILD_EXAMPLES=OFF -DLCUTIL_INSTALL=OFF
+    -DLCUTIL_BUILD_SORT=OFF -DLCUTIL_INSTALL=OFF
 cmake --build "$work/build" --target lcutil_tests
 "$work/build/tests/lcutil_tests" --gtest_brief=1
 ctest --test-dir "$work/build" --output-on-failure -R '^version_macros$'

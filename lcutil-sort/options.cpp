@@ -1,0 +1,334 @@
+// SPDX-License-Identifier: MIT
+#include "options.hpp"
+
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "failure.hpp"
+#include "system.hpp"
+
+namespace lcsort {
+namespace {
+
+const char* const kHelp =
+    "usage: lcutil-sort [OPTION]... [FILE]...\n"
+    "\n"
+    "Sorts the lines of the FILEs (standard input when none is named, or for -)\n"
+    "ignoring the case of the ASCII letters a-z only, in the same order in every\n"
+    "locale: the order of `LC_ALL=C sort -f -s`. Equal lines keep their input order.\n"
+    "Letters fold to upper case, so _ [ \\ ] ^ ` sort after the letters; bytes\n"
+    "0x80-0xFF compare by value. Lines are compared over their whole length: a\n"
+    "zero byte is an ordinary byte that orders before every other byte, and a\n"
+    "line that is the start of another sorts first.\n"
+    "\n"
+    "  -o, --output=FILE      write to FILE, replaced only when the sort succeeds;\n"
+    "                         FILE may be one of the inputs\n"
+    "  -r, --reverse          reverse the order (equal lines still keep their order)\n"
+    "  -u, --unique           output only the first of each group of equal lines\n"
+    "  -c, --check            check that the input is sorted; report the first\n"
+    "                         disorder and exit 1\n"
+    "  -C, --check=quiet      the same, silently\n"
+    "  -m, --merge            merge inputs that are already sorted\n"
+    "  -S, --buffer-size=SIZE use about SIZE bytes of memory; suffixes b K M G T\n"
+    "                         (powers of 1024, K when none) or % of the memory\n"
+    "  -T, --temporary-directory=DIR\n"
+    "                         temporary files in DIR (default $TMPDIR, else /tmp)\n"
+    "      --parallel=N       sort with N threads (default: the CPUs this process\n"
+    "                         may use, at most 8)\n"
+    "  -z, --zero-terminated  lines end in a zero byte, not a newline\n"
+    "  -s, --stable           accepted: the sort is always stable\n"
+    "  -f, --ignore-case      accepted: lcutil-sort always ignores the case of a-z\n"
+    "      --prefix=COUNT     order by the first COUNT bytes of each line only\n"
+    "      --help             show this help\n"
+    "      --version          show the version\n"
+    "\n"
+    "-n is GNU sort's numeric sort, which lcutil-sort does not do: it is an error,\n"
+    "as are GNU sort's other ordering options (-b -d -g -h -i -k -M -R -t -V).\n"
+    "\n"
+    "Exit status: 0 on success; 1 when -c or -C finds a disorder; 2 on a bad\n"
+    "option, an unreadable file, a full disk, a write error or when memory runs\n"
+    "out (then no output file is changed).\n";
+
+[[noreturn]] void bad(const std::string& message) {
+    throw Failure(message + " (try --help)");
+}
+
+// A decimal number of at most `max`.
+bool parseNumber(std::string_view text, std::uint64_t max, std::uint64_t& value) {
+    if (text.empty()) {
+        return false;
+    }
+    value = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') {
+            return false;
+        }
+        const auto d = static_cast<std::uint64_t>(digit - '0');
+        if (value > (max - d) / 10U) {
+            return false;
+        }
+        value = value * 10U + d;
+    }
+    return true;
+}
+
+// GNU sort's SIZE: a number, then b, K, M, G, T, P, E (powers of 1024; K
+// when none) or % of the physical memory.
+std::size_t parseSize(const std::string& text) {
+    std::string_view digits = text;
+    std::uint64_t unit = 1024;
+    bool percent = false;
+    if (!digits.empty()) {
+        const char last = digits.back();
+        const char* const suffixes = "bKMGTPE";
+        const char* const found = std::strchr(suffixes, last == 'k' ? 'K' : last);
+        if (last == '%') {
+            percent = true;
+            digits.remove_suffix(1);
+        } else if (last != '\0' && found != nullptr) {
+            unit = 1;
+            for (auto power = found - suffixes; power > 0; --power) {
+                unit *= 1024U;
+            }
+            digits.remove_suffix(1);
+        }
+    }
+    std::uint64_t value = 0;
+    if (!parseNumber(digits, std::numeric_limits<std::uint64_t>::max(), value)) {
+        bad("invalid buffer size '" + text + "'");
+    }
+    if (percent) {
+        if (value > 100) {
+            bad("invalid buffer size '" + text + "': more than 100%");
+        }
+        return static_cast<std::size_t>(static_cast<double>(physicalMemory()) * static_cast<double>(value) / 100.0);
+    }
+    if (value != 0 && unit > std::numeric_limits<std::uint64_t>::max() / value) {
+        return SIZE_MAX;
+    }
+    value *= unit;
+    return value > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(value);
+}
+
+unsigned parseThreads(const std::string& text) {
+    std::uint64_t value = 0;
+    if (!parseNumber(text, std::numeric_limits<std::uint32_t>::max(), value) || value == 0) {
+        bad("invalid number of threads '" + text + "': expected a number from 1 on");
+    }
+    return value > 256 ? 256U : static_cast<unsigned>(value);
+}
+
+std::size_t parsePrefix(const std::string& text) {
+    std::uint64_t value = 0;
+    if (!parseNumber(text, std::numeric_limits<std::uint32_t>::max(), value)) {
+        bad("invalid COUNT '" + text + "': expected a number from 0 to 4294967295");
+    }
+    return static_cast<std::size_t>(value);
+}
+
+[[noreturn]] void unsupported(char letter) {
+    const char* what = "an ordering option of GNU sort";
+    switch (letter) {
+        case 'n':
+            what = "GNU sort's numeric sort";
+            break;
+        case 'g':
+            what = "GNU sort's general numeric sort";
+            break;
+        case 'h':
+            what = "GNU sort's human-numeric sort";
+            break;
+        case 'k':
+            what = "GNU sort's key option";
+            break;
+        case 't':
+            what = "GNU sort's field separator";
+            break;
+        default:
+            break;
+    }
+    std::string message = std::string("option -") + letter + " is " + what + ", which lcutil-sort does not do";
+    if (letter == 'n') {
+        message += "; to order by the first COUNT bytes use --prefix=COUNT";
+    } else if (letter == 'h') {
+        message += "; for help use --help";
+    }
+    bad(message);
+}
+
+class Parser {
+public:
+    Parser(int argc, char** argv) : argc_(argc), argv_(argv) {}
+    Options& result() { return options_; }
+
+    // The value of an option: attached, or the next argument.
+    std::string valueOf(const std::string& name, const char* attached) {
+        if (attached != nullptr && *attached != '\0') {
+            return attached;
+        }
+        if (index_ + 1 >= argc_) {
+            bad("option " + name + " needs a value");
+        }
+        return argv_[++index_];
+    }
+
+    // Applies option `letter`; returns true when it consumed the rest of `arg`.
+    bool shortOption(char letter, const char* rest) {
+        switch (letter) {
+            case 'o':
+                options_.output = valueOf("-o", rest);
+                return true;
+            case 'S':
+                options_.bufferSize = parseSize(valueOf("-S", rest));
+                return true;
+            case 'T':
+                options_.tempDirs.push_back(valueOf("-T", rest));
+                return true;
+            case 'r':
+                options_.reverse = true;
+                return false;
+            case 'u':
+                options_.unique = true;
+                return false;
+            case 'c':
+                options_.check = Check::diagnose;
+                return false;
+            case 'C':
+                options_.check = Check::quiet;
+                return false;
+            case 'm':
+                options_.merge = true;
+                return false;
+            case 'z':
+                options_.delimiter = '\0';
+                return false;
+            case 's':
+            case 'f':
+                return false;
+            case 'n':
+            case 'b':
+            case 'd':
+            case 'g':
+            case 'h':
+            case 'i':
+            case 'k':
+            case 'M':
+            case 'R':
+            case 't':
+            case 'V':
+                unsupported(letter);
+            default:
+                bad(std::string("unknown option '-") + letter + "'");
+        }
+    }
+
+    void longOption(const std::string& arg) {
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const char* const attached = equals == std::string::npos ? nullptr : arg.c_str() + equals + 1;
+        const auto noValue = [&] {
+            if (attached != nullptr) {
+                bad("option '" + name + "' takes no value");
+            }
+        };
+        if (name == "--output") {
+            options_.output = valueOf(name, attached);
+        } else if (name == "--buffer-size") {
+            options_.bufferSize = parseSize(valueOf(name, attached));
+        } else if (name == "--temporary-directory") {
+            options_.tempDirs.push_back(valueOf(name, attached));
+        } else if (name == "--parallel") {
+            options_.threads = parseThreads(valueOf(name, attached));
+        } else if (name == "--prefix") {
+            options_.prefix = parsePrefix(valueOf(name, attached));
+        } else if (name == "--check") {
+            const std::string how = attached == nullptr ? "diagnose-first" : attached;
+            if (how == "quiet" || how == "silent") {
+                options_.check = Check::quiet;
+            } else if (how == "diagnose-first") {
+                options_.check = Check::diagnose;
+            } else {
+                bad("invalid argument '" + how + "' for --check");
+            }
+        } else if (name == "--reverse") {
+            noValue();
+            options_.reverse = true;
+        } else if (name == "--unique") {
+            noValue();
+            options_.unique = true;
+        } else if (name == "--merge") {
+            noValue();
+            options_.merge = true;
+        } else if (name == "--zero-terminated") {
+            noValue();
+            options_.delimiter = '\0';
+        } else if (name == "--stable" || name == "--ignore-case") {
+            noValue();
+        } else if (name == "--help") {
+            options_.help = true;
+        } else if (name == "--version") {
+            options_.version = true;
+        } else {
+            bad("unknown option '" + name + "'");
+        }
+    }
+
+    void run() {
+        bool optionsDone = false;
+        for (; index_ < argc_; ++index_) {
+            const std::string arg = argv_[index_];
+            if (optionsDone || arg == "-" || arg.size() < 2 || arg[0] != '-') {
+                options_.inputs.push_back(arg);
+            } else if (arg == "--") {
+                optionsDone = true;
+            } else if (arg[1] == '-') {
+                longOption(arg);
+            } else {
+                for (std::size_t i = 1; i < arg.size(); ++i) {
+                    if (shortOption(arg[i], argv_[index_] + i + 1)) {
+                        break;
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    Options options_;
+    int argc_;
+    char** argv_;
+    int index_ = 1;
+};
+
+}  // namespace
+
+const char* helpText() {
+    return kHelp;
+}
+
+Options parseOptions(int argc, char** argv) {
+    Parser parser(argc, argv);
+    parser.run();
+    Options& options = parser.result();
+    if (options.help || options.version) {
+        return options;
+    }
+    if (options.inputs.empty()) {
+        options.inputs.emplace_back("-");
+    }
+    if (options.check != Check::none) {
+        if (!options.output.empty()) {
+            bad("options -c/-C and -o cannot be used together");
+        }
+        if (options.merge) {
+            bad("options -c/-C and -m cannot be used together");
+        }
+        if (options.inputs.size() > 1) {
+            bad("extra operand '" + options.inputs[1] + "': -c/-C checks one file");
+        }
+    }
+    return options;
+}
+
+}  // namespace lcsort

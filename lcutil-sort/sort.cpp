@@ -1,0 +1,484 @@
+// SPDX-License-Identifier: MIT
+#include "sort.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "failure.hpp"
+
+namespace lcsort {
+
+std::size_t memoryBudget(const Options& options) {
+    constexpr std::size_t kMinimum = 4096;
+    std::size_t budget = options.bufferSize;
+    if (budget == 0) {
+        const std::size_t physical = physicalMemory();
+        budget = physical == 0 ? std::size_t{256} << 20U : physical / 4;
+    }
+    const std::size_t limit = memoryLimit();
+    if (limit != SIZE_MAX) {
+        budget = std::min(budget, limit / 4);
+    }
+    return std::max(std::min(budget, SIZE_MAX / 4), kMinimum);
+}
+
+unsigned threadCount(const Options& options) {
+    return options.threads != 0 ? options.threads : std::min(availableCpus(), 8U);
+}
+
+namespace {
+
+constexpr std::size_t kWriteBuffer = std::size_t{1} << 20U;
+constexpr std::size_t kMaxRead = std::size_t{64} << 20U;
+
+// A line in the chunk: its key, where it starts, its length without the
+// delimiter (which follows it).
+struct Record {
+    std::uint64_t key;
+    std::uint32_t start;
+    std::uint32_t length;
+};
+static_assert(sizeof(Record) == 16);
+
+// Sorting by 8 bytes at a time: the records of a range share their first
+// `depth` bytes (after folding); each gets the key of its bytes from
+// `depth` on, and the range is sorted by (key, how many of the 8 bytes the
+// line has, input order). Records that still agree on all 8 bytes form a
+// group sorted again from depth + 8. Only integers are compared; each line
+// is read once per depth it needs.
+template <bool Reverse>
+class DepthLess {
+public:
+    DepthLess(std::size_t depth, std::size_t prefix) : depth_(depth), prefix_(prefix) {}
+    // How many of the 8 bytes from the depth on the line has.
+    [[nodiscard]] std::size_t width(const Record& record) const {
+        return std::min<std::size_t>(std::min<std::size_t>(record.length, prefix_) - depth_, 8);
+    }
+    bool operator()(const Record& a, const Record& b) const {
+        if (a.key != b.key) {
+            return Reverse ? a.key > b.key : a.key < b.key;
+        }
+        const std::size_t widthA = width(a);
+        const std::size_t widthB = width(b);
+        if (widthA != widthB) {
+            return Reverse ? widthA > widthB : widthA < widthB;
+        }
+        return a.start < b.start;
+    }
+
+private:
+    std::size_t depth_;
+    std::size_t prefix_;
+};
+
+template <bool Reverse>
+void sortByDepth(Record* records, std::size_t count, const char* text, std::size_t prefix) {
+    struct Range {
+        Record* first;
+        std::size_t count;
+        std::size_t depth;
+    };
+    std::vector<Range> pending{{records, count, 0}};
+    while (!pending.empty()) {
+        const Range range = pending.back();
+        pending.pop_back();
+        Record* const first = range.first;
+        Record* const last = first + range.count;
+        if (range.depth != 0) {
+            for (Record* record = first; record != last; ++record) {
+                const std::size_t size = std::min<std::size_t>(record->length, prefix);
+                record->key = prefixKey(text + record->start + range.depth, size - range.depth);
+            }
+        }
+        const DepthLess<Reverse> less{range.depth, prefix};
+        std::sort(first, last, less);
+        for (Record* group = first; group != last;) {
+            Record* end = group + 1;
+            if (less.width(*group) == 8) {
+                while (end != last && end->key == group->key && less.width(*end) == 8) {
+                    ++end;
+                }
+                if (end - group > 1) {
+                    pending.push_back({group, static_cast<std::size_t>(end - group), range.depth + 8});
+                }
+            }
+            group = end;
+        }
+    }
+}
+
+class RecordSource : public Source {
+public:
+    RecordSource(const Record* first, const Record* last, const char* text, std::size_t prefix)
+        : at_(first), end_(last), text_(text), prefix_(prefix) {}
+    bool next(Head& head) override {
+        if (at_ == end_) {
+            return false;
+        }
+        head.line = std::string_view(text_ + at_->start, at_->length);
+        head.key = prefixKey(head.line.data(), std::min(head.line.size(), prefix_));
+        head.tie = at_->start;
+        ++at_;
+        return true;
+    }
+
+private:
+    const Record* at_;
+    const Record* end_;
+    const char* text_;
+    std::size_t prefix_;
+};
+
+// Runs `work(part)` for parts 0..parts-1, on threads where they can be
+// started, else on this one.
+template <typename Work>
+void onThreads(std::size_t parts, const Work& work) {
+    std::vector<std::thread> threads;
+    std::vector<std::size_t> inline_;
+    for (std::size_t part = 1; part < parts; ++part) {
+        try {
+            threads.emplace_back(work, part);
+        } catch (const std::system_error&) {
+            inline_.push_back(part);
+        }
+    }
+    work(std::size_t{0});
+    for (const std::size_t part : inline_) {
+        work(part);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+}
+
+// Sorts the records on up to `threads` threads and writes them in order.
+void sortAndWrite(Record* records, std::size_t count, const char* text, const Order& order, unsigned threads,
+                  Sink& sink) {
+    constexpr std::size_t kMinPart = std::size_t{1} << 15U;
+    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, count / kMinPart));
+    const auto bound = [&](std::size_t part) { return count / parts * part + std::min(part, count % parts); };
+    onThreads(parts, [&](std::size_t part) {
+        Record* const first = records + bound(part);
+        Record* const last = records + bound(part + 1);
+        const auto size = static_cast<std::size_t>(last - first);
+        if (order.reverse()) {
+            sortByDepth<true>(first, size, text, order.prefix());
+        } else {
+            sortByDepth<false>(first, size, text, order.prefix());
+        }
+    });
+    if (parts == 1) {
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) {
+                __builtin_prefetch(text + records[i + kAhead].start);
+            }
+            sink.put(std::string_view(text + records[i].start, records[i].length), true);
+        }
+        return;
+    }
+    std::vector<std::unique_ptr<Source>> sources;
+    for (std::size_t part = 0; part < parts; ++part) {
+        sources.push_back(
+            std::make_unique<RecordSource>(records + bound(part), records + bound(part + 1), text, order.prefix()));
+    }
+    mergeSources(sources, order, sink, true);
+}
+
+// The inputs one after another as one stream of bytes.
+class Inputs {
+public:
+    explicit Inputs(const std::vector<std::string>& names) : names_(names) {}
+    Inputs(const Inputs&) = delete;
+    Inputs& operator=(const Inputs&) = delete;
+    Inputs(Inputs&&) = delete;
+    Inputs& operator=(Inputs&&) = delete;
+    ~Inputs() {
+        if (open_) {
+            closeInput(fd_, names_[index_]);
+        }
+    }
+    // Reads up to `size` bytes. 0 means the current input has ended (then
+    // `done` tells whether it was the last).
+    std::size_t read(char* into, std::size_t size, bool& done) {
+        done = index_ == names_.size();
+        if (done) {
+            return 0;
+        }
+        if (!open_) {
+            fd_ = openInput(names_[index_]);
+            open_ = true;
+        }
+        const std::string& name = names_[index_];
+        const std::size_t got = readSome(fd_, into, size, name == "-" ? "standard input" : "'" + name + "'");
+        if (got == 0) {
+            closeInput(fd_, name);
+            open_ = false;
+            ++index_;
+            done = index_ == names_.size();
+        }
+        return got;
+    }
+
+private:
+    const std::vector<std::string>& names_;
+    std::size_t index_ = 0;
+    int fd_ = -1;
+    bool open_ = false;
+};
+
+// The buffer's size: the budget, no more than the inputs can need when they
+// are all regular files (only the pages used are ever touched), at most
+// 4 GiB so that offsets fit in 32 bits.
+std::size_t chunkCapacity(const Options& options, std::size_t budget) {
+    std::size_t capacity = std::min<std::uint64_t>(budget, std::uint64_t{1} << 32U);
+    std::uint64_t total = 0;
+    for (const std::string& name : options.inputs) {
+        struct stat info {};
+        if (name == "-" || stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            return capacity & ~std::size_t{15};
+        }
+        total += static_cast<std::uint64_t>(info.st_size);
+    }
+    const std::uint64_t need = total * (sizeof(Record) + 1) + (std::uint64_t{1} << 16U);
+    capacity = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, need));
+    return std::max<std::size_t>(capacity & ~std::size_t{15}, 4096);
+}
+
+// The sort buffer: text grows from its front, the records of complete lines
+// from its back, until they meet. A line cut off at the end is carried over
+// to the next fill.
+class Chunk {
+public:
+    Chunk(std::size_t capacity, char delimiter, std::size_t prefix)
+        : delimiter_(delimiter), prefix_(prefix), slots_(capacity / sizeof(Record)) {
+        for (;;) {
+            try {
+                allocate(slots_);
+                break;
+            } catch (const std::bad_alloc&) {
+                if (slots_ <= 4096) {
+                    throw;
+                }
+                slots_ /= 2;  // as much as can be had
+            }
+        }
+    }
+
+    // Fills the buffer from `inputs`; returns true when that took the last
+    // of the input.
+    bool fill(Inputs& inputs) {
+        carryOver();
+        low_ = slots_;
+        for (;;) {
+            if (!recordLines()) {
+                return false;
+            }
+            if (inputDone_) {
+                return lineStart_ == textEnd_;
+            }
+            std::size_t room = low_ * sizeof(Record) - textEnd_;
+            if (room == 0) {
+                if (low_ != slots_) {
+                    return false;
+                }
+                grow();
+                room = low_ * sizeof(Record) - textEnd_;
+            }
+            const std::size_t got = inputs.read(text_ + textEnd_, readSize(room), inputDone_);
+            textEnd_ += got;
+            if (got == 0 && lineStart_ < textEnd_) {
+                text_[textEnd_++] = delimiter_;  // a last line without a delimiter gets one
+            }
+        }
+    }
+
+    [[nodiscard]] Record* records() const { return store_.get() + low_; }
+    [[nodiscard]] std::size_t count() const { return slots_ - low_; }
+    [[nodiscard]] const char* text() const { return text_; }
+
+private:
+    void allocate(std::size_t slots) {
+        // Not make_unique: its zeroed records would touch every page.
+        std::unique_ptr<Record[]> store(new Record[slots]);  // NOLINT(modernize-make-unique)
+        adviseHugePages(store.get(), slots * sizeof(Record));
+        char* const text = reinterpret_cast<char*>(store.get());  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+        if (store_) {
+            std::memcpy(text, text_ + lineStart_, textEnd_ - lineStart_);
+        }
+        store_ = std::move(store);
+        text_ = text;
+    }
+
+    // A buffer twice the size, when one line does not fit (no records yet).
+    void grow() {
+        if (slots_ * sizeof(Record) >= (std::uint64_t{1} << 32U)) {
+            throw Failure("a line is longer than 4 GiB");
+        }
+        allocate(slots_ * 2);
+        textEnd_ -= lineStart_;
+        scanned_ -= lineStart_;
+        lineStart_ = 0;
+        slots_ *= 2;
+        low_ = slots_;
+    }
+
+    // Moves the unrecorded rest to the front.
+    void carryOver() {
+        std::memmove(text_, text_ + lineStart_, textEnd_ - lineStart_);
+        textEnd_ -= lineStart_;
+        lineStart_ = 0;
+        scanned_ = 0;
+    }
+
+    // Adds a record for each complete line read; false when the records
+    // have reached the text.
+    bool recordLines() {
+        while (scanned_ < textEnd_) {
+            const void* const found = std::memchr(text_ + scanned_, delimiter_, textEnd_ - scanned_);
+            if (found == nullptr) {
+                scanned_ = textEnd_;
+                break;
+            }
+            if (low_ == 0 || (low_ - 1) * sizeof(Record) < textEnd_) {
+                if (low_ != slots_) {
+                    return false;
+                }
+                grow();
+                continue;
+            }
+            const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - text_);
+            const std::size_t length = end - lineStart_;
+            store_[--low_] = {prefixKey(text_ + lineStart_, std::min(length, prefix_)),
+                              static_cast<std::uint32_t>(lineStart_), static_cast<std::uint32_t>(length)};
+            totalBytes_ += length + 1;
+            ++totalLines_;
+            lineStart_ = scanned_ = end + 1;
+        }
+        return true;
+    }
+
+    // How much to read into `room` bytes so that the records of the lines
+    // read still fit, by the average line so far.
+    [[nodiscard]] std::size_t readSize(std::size_t room) const {
+        const double average = totalLines_ == 0
+                                   ? 64.0
+                                   : std::max(1.0, static_cast<double>(totalBytes_) / static_cast<double>(totalLines_));
+        const auto share = static_cast<std::size_t>(static_cast<double>(room) * average / (average + sizeof(Record)));
+        return std::min(kMaxRead, std::max<std::size_t>(1, share));
+    }
+
+    char delimiter_;
+    std::size_t prefix_;
+    std::size_t slots_;
+    std::unique_ptr<Record[]> store_;
+    char* text_ = nullptr;
+    std::size_t low_ = 0;        // records occupy [low_, slots_)
+    std::size_t textEnd_ = 0;    // bytes of text read
+    std::size_t lineStart_ = 0;  // the first byte not yet in a record
+    std::size_t scanned_ = 0;    // bytes searched for a delimiter
+    std::uint64_t totalBytes_ = 0;
+    std::uint64_t totalLines_ = 0;
+    bool inputDone_ = false;
+};
+
+}  // namespace
+
+void sortInputs(const Options& options, const Order& order, TempFiles& temps, Sink& sink) {
+    const std::size_t budget = memoryBudget(options);
+    const unsigned threads = threadCount(options);
+    Inputs inputs(options.inputs);
+    std::vector<SortedFile> runs;
+    {
+        // The buffer less room for the output and run writers' buffers.
+        const std::size_t writers = std::min(budget / 4, std::size_t{3} << 20U);
+        Chunk chunk(chunkCapacity(options, budget - writers), options.delimiter, order.prefix());
+        for (;;) {
+            const bool last = chunk.fill(inputs);
+            if (last && runs.empty()) {
+                sortAndWrite(chunk.records(), chunk.count(), chunk.text(), order, threads, sink);
+                return;
+            }
+            std::string dir;
+            const int fd = temps.create(dir);
+            const std::string name = "a temporary file in '" + dir + "'";
+            runs.push_back({fd, name, true});
+            Writer writer(fd, name, kWriteBuffer);
+            Sink runSink(writer, options.delimiter, order, options.unique);
+            sortAndWrite(chunk.records(), chunk.count(), chunk.text(), order, threads, runSink);
+            writer.flush();
+            rewind(fd, name);
+            if (last) {
+                break;
+            }
+        }
+    }
+    mergeFiles(std::move(runs), order, options.delimiter, options.unique, budget, temps, sink);
+}
+
+void mergeInputs(const Options& options, const Order& order, TempFiles& temps, Sink& sink) {
+    std::vector<SortedFile> files;
+    // Closes the inputs on every way out.
+    class Closer {
+    public:
+        explicit Closer(std::vector<SortedFile>& files) : files_(files) {}
+        Closer(const Closer&) = delete;
+        Closer& operator=(const Closer&) = delete;
+        Closer(Closer&&) = delete;
+        Closer& operator=(Closer&&) = delete;
+        ~Closer() {
+            for (const SortedFile& file : files_) {
+                closeInput(file.fd, file.fd == 0 ? "-" : file.name);
+            }
+        }
+
+    private:
+        std::vector<SortedFile>& files_;
+    };
+    const Closer closer(files);
+    for (const std::string& name : options.inputs) {
+        const int fd = openInput(name);
+        files.push_back({fd, name == "-" ? "standard input" : "'" + name + "'", false});
+    }
+    mergeFiles(files, order, options.delimiter, options.unique, memoryBudget(options), temps, sink);
+}
+
+int checkInput(const Options& options, const Order& order) {
+    const std::string& input = options.inputs[0];
+    const int fd = openInput(input);
+    Reader reader(fd, input == "-" ? "standard input" : "'" + input + "'", options.delimiter, std::size_t{1} << 20U);
+    std::string previous;
+    std::string_view line;
+    std::uint64_t number = 0;
+    int status = 0;
+    while (reader.next(line)) {
+        ++number;
+        if (number > 1) {
+            const int order_ = order.compare(previous, line);
+            if (order_ > 0 || (order_ == 0 && options.unique)) {
+                if (options.check == Check::diagnose) {
+                    std::fprintf(stderr, "%s: %s:%llu: disorder: ", kProgram, input.c_str(),
+                                 static_cast<unsigned long long>(number));
+                    std::fwrite(line.data(), 1, line.size(), stderr);
+                    std::fputc('\n', stderr);
+                }
+                status = kExitDisorder;
+                break;
+            }
+        }
+        previous.assign(line.data(), line.size());
+    }
+    closeInput(fd, input);
+    return status;
+}
+
+}  // namespace lcsort

@@ -1,0 +1,376 @@
+// SPDX-License-Identifier: MIT
+#include "system.hpp"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+#include <utility>
+
+#include "failure.hpp"
+
+namespace lcsort {
+
+std::string withError(const std::string& what, int error) {
+    char text[256] = "unknown error";
+#if defined(__GLIBC__) && defined(_GNU_SOURCE)
+    const char* const message = strerror_r(error, text, sizeof text);
+#else
+    const char* const message = strerror_r(error, text, sizeof text) == 0 ? text : "unknown error";
+#endif
+    return what + ": " + message;
+}
+
+std::size_t physicalMemory() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) {
+        return 0;
+    }
+    const double bytes = static_cast<double>(pages) * static_cast<double>(pageSize);
+    return bytes >= static_cast<double>(SIZE_MAX) ? SIZE_MAX : static_cast<std::size_t>(bytes);
+}
+
+unsigned availableCpus() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) {
+            return static_cast<unsigned>(count);
+        }
+    }
+#endif
+    return std::max(1U, std::thread::hardware_concurrency());
+}
+
+std::size_t memoryLimit() {
+    std::size_t limit = SIZE_MAX;
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit value{};
+        if (getrlimit(resource, &value) == 0 && value.rlim_cur != RLIM_INFINITY) {
+            limit = std::min<std::size_t>(limit, value.rlim_cur > SIZE_MAX ? SIZE_MAX : value.rlim_cur);
+        }
+    }
+    return limit;
+}
+
+void adviseHugePages(void* data, std::size_t size) {
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20U;
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr): page addresses
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
+    if (end > begin) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+    // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
+#else
+    static_cast<void>(data);
+    static_cast<void>(size);
+#endif
+}
+
+// ---- the temporary output file, removed on a signal ----------------------
+
+namespace {
+
+constexpr std::size_t kMaxPath = 4096;
+char cleanupPath[kMaxPath];             // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+std::atomic<bool> cleanupArmed{false};  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+extern "C" void onSignal(int signal) {
+    if (cleanupArmed.load()) {
+        unlink(cleanupPath);
+    }
+    std::signal(signal, SIG_DFL);  // NOLINT(cert-err33-c)
+    std::raise(signal);            // NOLINT(cert-err33-c)
+}
+
+// Blocks the cleanup signals while it lives, so that a file is never
+// created without being registered or removed.
+class SignalsBlocked {
+public:
+    SignalsBlocked() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : kCleanupSignals) {
+            sigaddset(&set, signal);
+        }
+        pthread_sigmask(SIG_BLOCK, &set, &old_);
+    }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+    SignalsBlocked(SignalsBlocked&&) = delete;
+    SignalsBlocked& operator=(SignalsBlocked&&) = delete;
+    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+
+private:
+    sigset_t old_{};
+};
+
+void arm(const std::string& path) {
+    if (path.size() >= kMaxPath) {
+        throw Failure("path too long: '" + path + "'");
+    }
+    std::memcpy(cleanupPath, path.c_str(), path.size() + 1);
+    cleanupArmed.store(true);
+}
+
+// mkstemp on "<prefix>XXXXXX"; returns the descriptor and sets `path`.
+int makeTemp(const std::string& prefix, std::string& path) {
+    std::vector<char> name(prefix.begin(), prefix.end());
+    for (int i = 0; i < 6; ++i) {
+        name.push_back('X');
+    }
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd >= 0) {
+        path = name.data();
+    }
+    return fd;
+}
+
+}  // namespace
+
+void installSignalCleanup() {
+    for (const int signal : kCleanupSignals) {
+        struct sigaction action {};
+        struct sigaction old {};
+        sigaction(signal, nullptr, &old);
+        if (old.sa_handler == SIG_IGN) {  // NOLINT(cppcoreguidelines-pro-type-union-access)
+            continue;                     // as a shell leaves it for a background job
+        }
+        action.sa_handler = onSignal;  // NOLINT(cppcoreguidelines-pro-type-union-access)
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+// ---- reading and writing ---------------------------------------------------
+
+int openInput(const std::string& name) {
+    if (name == "-") {
+        return STDIN_FILENO;
+    }
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);  // NOLINT(cppcoreguidelines-pro-type-vararg)
+    if (fd < 0) {
+        throw Failure(withError("cannot open '" + name + "'", errno));
+    }
+    return fd;
+}
+
+void closeInput(int fd, const std::string& name) {
+    if (name != "-") {
+        close(fd);
+    }
+}
+
+std::size_t readSome(int fd, char* into, std::size_t size, const std::string& name) {
+    constexpr std::size_t kMaxRead = std::size_t{1} << 30U;
+    for (;;) {
+        const ssize_t got = ::read(fd, into, std::min(size, kMaxRead));
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            throw Failure(withError("error reading " + name, errno));
+        }
+    }
+}
+
+Writer::Writer(int fd, std::string name, std::size_t bufferSize)
+    : fd_(fd), name_(std::move(name)), buffer_(new char[bufferSize]), capacity_(bufferSize) {}
+
+void Writer::writeOut(const char* data, std::size_t size) {
+    constexpr std::size_t kMaxWrite = std::size_t{1} << 30U;
+    while (size > 0) {
+        const ssize_t done = ::write(fd_, data, std::min(size, kMaxWrite));
+        if (done < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw Failure(withError("error writing " + name_, errno));
+        }
+        data += done;
+        size -= static_cast<std::size_t>(done);
+    }
+}
+
+void Writer::writeSlow(const char* data, std::size_t size) {
+    flush();
+    if (size >= capacity_) {
+        writeOut(data, size);
+    } else {
+        std::memcpy(buffer_.get(), data, size);
+        used_ = size;
+    }
+}
+
+void Writer::flush() {
+    const std::size_t size = used_;
+    used_ = 0;
+    writeOut(buffer_.get(), size);
+}
+
+Reader::Reader(int fd, std::string name, char delimiter, std::size_t bufferSize)
+    : fd_(fd), name_(std::move(name)), delimiter_(delimiter), buffer_(new char[bufferSize]), capacity_(bufferSize) {}
+
+bool Reader::next(std::string_view& line) {
+    std::size_t scanned = begin_;
+    for (;;) {
+        const void* const found = std::memchr(buffer_.get() + scanned, delimiter_, end_ - scanned);
+        if (found != nullptr) {
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get());
+            line = std::string_view(buffer_.get() + begin_, at - begin_);
+            begin_ = at + 1;
+            return true;
+        }
+        if (atEnd_) {
+            if (begin_ == end_) {
+                return false;
+            }
+            line = std::string_view(buffer_.get() + begin_, end_ - begin_);
+            begin_ = end_;
+            return true;
+        }
+        // Keep the partial line, at the front of a buffer large enough.
+        const std::size_t partial = end_ - begin_;
+        if (partial == capacity_) {
+            std::unique_ptr<char[]> larger(new char[capacity_ * 2]);
+            std::memcpy(larger.get(), buffer_.get() + begin_, partial);
+            buffer_ = std::move(larger);
+            capacity_ *= 2;
+        } else if (begin_ != 0) {
+            std::memmove(buffer_.get(), buffer_.get() + begin_, partial);
+        }
+        begin_ = 0;
+        end_ = partial;
+        scanned = partial;
+        const std::size_t got = readSome(fd_, buffer_.get() + end_, capacity_ - end_, name_);
+        end_ += got;
+        atEnd_ = got == 0;
+    }
+}
+
+// ---- temporary files ---------------------------------------------------------
+
+TempFiles::TempFiles(std::vector<std::string> dirs) : dirs_(std::move(dirs)) {
+    if (dirs_.empty()) {
+        const char* const tmpdir = std::getenv("TMPDIR");  // NOLINT(concurrency-mt-unsafe)
+        dirs_.emplace_back(tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp");
+    }
+}
+
+int TempFiles::create(std::string& dir) {
+    dir = dirs_[next_];
+    next_ = (next_ + 1) % dirs_.size();
+    std::string path;
+    const SignalsBlocked blocked;
+    const int fd = makeTemp(dir + "/lcutil-sort.", path);
+    if (fd < 0) {
+        throw Failure(withError("cannot create a temporary file in '" + dir + "'", errno));
+    }
+    unlink(path.c_str());
+    return fd;
+}
+
+void rewind(int fd, const std::string& name) {
+    if (lseek(fd, 0, SEEK_SET) != 0) {
+        throw Failure(withError("error rewinding " + name, errno));
+    }
+}
+
+void closeFile(int fd) {
+    close(fd);
+}
+
+// ---- the output --------------------------------------------------------------
+
+Output::Output(std::string path) : path_(std::move(path)) {
+    if (path_.empty()) {
+        name_ = "standard output";
+        fd_ = STDOUT_FILENO;
+        return;
+    }
+    name_ = "'" + path_ + "'";
+    struct stat existing {};
+    mode_t mode = 0;
+    if (stat(path_.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode)) {
+            direct_ = true;
+            return;
+        }
+        mode = existing.st_mode & 07777U;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666U & ~mask;
+    }
+    const std::size_t slash = path_.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    const SignalsBlocked blocked;
+    fd_ = makeTemp(dir + "." + base + ".lcutil-sort.", temp_);
+    if (fd_ < 0) {
+        throw Failure(withError("cannot create a temporary file beside '" + path_ + "'", errno));
+    }
+    arm(temp_);
+    if (fchmod(fd_, mode) != 0) {
+        throw Failure(withError("cannot set the mode of " + temp_, errno));
+    }
+}
+
+Output::~Output() {
+    if (!temp_.empty()) {
+        const SignalsBlocked blocked;
+        cleanupArmed.store(false);
+        unlink(temp_.c_str());
+    }
+    if (fd_ > STDERR_FILENO) {
+        close(fd_);
+    }
+}
+
+int Output::open() {
+    if (fd_ < 0) {
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0) {
+            throw Failure(withError("cannot open " + name_ + " for writing", errno));
+        }
+    }
+    return fd_;
+}
+
+void Output::commit() {
+    if (direct_ || temp_.empty()) {
+        return;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) {
+        throw Failure(withError("error writing " + name_, errno));
+    }
+    const SignalsBlocked blocked;
+    if (rename(temp_.c_str(), path_.c_str()) != 0) {
+        throw Failure(withError("cannot replace " + name_, errno));
+    }
+    cleanupArmed.store(false);
+    temp_.clear();
+}
+
+}  // namespace lcsort
