@@ -18,6 +18,7 @@
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 
 #include "hash_flood_keys.h"
+#include "header_names.h"
 
 #include <benchmark/benchmark.h>
 #include <lcUtil.hpp>
@@ -84,55 +85,7 @@ void throughput(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(view.size()));
 }
 
-// Request and response header names, as a table holds them.
-constexpr std::string_view kHeaderNames[] = {"Accept",
-                                             "Accept-Charset",
-                                             "Accept-Encoding",
-                                             "Accept-Language",
-                                             "Accept-Ranges",
-                                             "Access-Control-Allow-Origin",
-                                             "Age",
-                                             "Allow",
-                                             "Authorization",
-                                             "Cache-Control",
-                                             "Connection",
-                                             "Content-Disposition",
-                                             "Content-Encoding",
-                                             "Content-Language",
-                                             "Content-Length",
-                                             "Content-Location",
-                                             "Content-Range",
-                                             "Content-Security-Policy",
-                                             "Content-Type",
-                                             "Cookie",
-                                             "Date",
-                                             "ETag",
-                                             "Expect",
-                                             "Expires",
-                                             "Forwarded",
-                                             "From",
-                                             "Host",
-                                             "If-Match",
-                                             "If-Modified-Since",
-                                             "If-None-Match",
-                                             "If-Range",
-                                             "If-Unmodified-Since",
-                                             "Last-Modified",
-                                             "Link",
-                                             "Location",
-                                             "Origin",
-                                             "Pragma",
-                                             "Range",
-                                             "Referer",
-                                             "Retry-After",
-                                             "Server",
-                                             "Set-Cookie",
-                                             "Strict-Transport-Security",
-                                             "Transfer-Encoding",
-                                             "Upgrade",
-                                             "User-Agent",
-                                             "Vary",
-                                             "X-Forwarded-For"};
+using lcutil_bench::kHeaderNames;
 
 // The names as they arrive: as in the table, in lower case (HTTP/2), in
 // upper case, and a few that the table does not hold.

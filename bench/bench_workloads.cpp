@@ -44,6 +44,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "header_names.h"
 #include "peers/peers.h"
 
 namespace {
@@ -82,59 +83,7 @@ const BoundedCandidate kBounded[] = {
 
 // ---------------------------------------------------------------- inputs
 
-// 48 header names in the registry's canonical spelling, in the order a
-// server's table lists them.
-const char* const kHeaderNames[] = {
-    "Accept",
-    "Accept-Charset",
-    "Accept-Encoding",
-    "Accept-Language",
-    "Accept-Ranges",
-    "Access-Control-Allow-Origin",
-    "Age",
-    "Allow",
-    "Authorization",
-    "Cache-Control",
-    "Connection",
-    "Content-Disposition",
-    "Content-Encoding",
-    "Content-Language",
-    "Content-Length",
-    "Content-Location",
-    "Content-Range",
-    "Content-Security-Policy",
-    "Content-Type",
-    "Cookie",
-    "Date",
-    "ETag",
-    "Expect",
-    "Expires",
-    "Forwarded",
-    "From",
-    "Host",
-    "If-Match",
-    "If-Modified-Since",
-    "If-None-Match",
-    "If-Range",
-    "If-Unmodified-Since",
-    "Last-Modified",
-    "Link",
-    "Location",
-    "Max-Forwards",
-    "Origin",
-    "Pragma",
-    "Proxy-Authorization",
-    "Range",
-    "Referer",
-    "Retry-After",
-    "Server",
-    "Set-Cookie",
-    "TE",
-    "Transfer-Encoding",
-    "User-Agent",
-    "Vary",
-};
-static_assert(std::size(kHeaderNames) == 48, "48 canonical header names");
+using lcutil_bench::kHeaderNames;
 
 std::string lowered(std::string_view text) {
     std::string result(text);
