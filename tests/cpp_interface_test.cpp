@@ -4,6 +4,7 @@
 // length-counted, hold zero bytes as ordinary bytes and are never read past
 // their end.
 
+#include "support/all_strings.h"
 #include "support/guarded_memory.h"
 #include "support/reference_model.h"
 
@@ -43,20 +44,7 @@ int modelViewOrder(std::string_view first, std::string_view second) {
     return first.size() == second.size() ? 0 : (first.size() < second.size() ? -1 : 1);
 }
 
-// Every string of length 0..maxLength over `alphabet`.
-std::vector<std::string> allStrings(std::string_view alphabet, std::size_t maxLength) {
-    std::vector<std::string> result{""};
-    for (std::size_t begin = 0, length = 0; length < maxLength; ++length) {
-        const std::size_t end = result.size();
-        for (std::size_t i = begin; i < end; ++i) {
-            for (const char c : alphabet) {
-                result.push_back(result[i] + c);
-            }
-        }
-        begin = end;
-    }
-    return result;
-}
+using lcutil_test::allStrings;
 
 // Checks every function on one pair of views against the models; returns
 // the first disagreement, or "".

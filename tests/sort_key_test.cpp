@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/all_strings.h"
 #include "support/reference_model.h"
 
 namespace {
@@ -24,19 +25,7 @@ int sign(int value) {
     return value > 0 ? 1 : (value < 0 ? -1 : 0);
 }
 
-std::vector<std::string> allStrings(std::string_view alphabet, std::size_t maxLength) {
-    std::vector<std::string> result{""};
-    for (std::size_t begin = 0, length = 0; length < maxLength; ++length) {
-        const std::size_t end = result.size();
-        for (std::size_t i = begin; i < end; ++i) {
-            for (const char c : alphabet) {
-                result.push_back(result[i] + c);
-            }
-        }
-        begin = end;
-    }
-    return result;
-}
+using lcutil_test::allStrings;
 
 std::vector<std::string> linesOf(const std::string& name) {
     std::ifstream file(std::string(LCUTIL_TEST_DATA_DIR) + "/" + name, std::ios::binary);
