@@ -36,12 +36,15 @@ lcutil_debian_package(Postgresql
         "joins work, and lcutil_compare(a, b[, n]) gives the exact results of"
         "lcUtil's two comparison functions."
         "."
-        "CREATE EXTENSION lcutil installs it; a database owner may do so.")
+        "CREATE EXTENSION lcutil installs it; a database owner may do so."
+    LINTIAN_OVERRIDES "${PROJECT_SOURCE_DIR}/cmake/debian/postgresql.lintian-overrides")
+# The module compares through lcUtil.hpp's inline view functions and takes
+# PostgreSQL's symbols from the server that loads it: it needs no library of
+# its own, so the server is its one dependency. Should it ever need
+# liblcUtil.so.1, dpkg-shlibdeps finds it in the runtime package built here.
 set(CPACK_DEBIAN_POSTGRESQL_PACKAGE_DEPENDS "postgresql-${LCUTIL_POSTGRESQL_VERSION}")
 get_target_property(lcutil_postgresql_lcutil_type lcUtil TYPE)
 if(lcutil_postgresql_lcutil_type STREQUAL "SHARED_LIBRARY")
-    # The module needs liblcUtil.so.1 from the runtime package built here.
     get_target_property(lcutil_postgresql_lcutil_dir lcUtil BINARY_DIR)
     list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${lcutil_postgresql_lcutil_dir}")
-    string(APPEND CPACK_DEBIAN_POSTGRESQL_PACKAGE_DEPENDS ", ${lcutil_runtime_package} (>= ${PROJECT_VERSION})")
 endif()

@@ -162,7 +162,7 @@ Datum abbreviate(Datum original, SortSupport ssup) {
     const std::string_view bytes = argument.view();
     unsigned char prefix[sizeof(Datum)] = {};
     const std::size_t take = bytes.size() < sizeof prefix ? bytes.size() : sizeof prefix;
-    foldInto(prefix, bytes.substr(0, take));
+    foldInto(prefix, std::string_view(bytes.data(), take));
     argument.release();
     Datum key = 0;
     std::memcpy(&key, prefix, sizeof key);
@@ -310,7 +310,12 @@ PGDLLEXPORT Datum lcutil_compare_count(PG_FUNCTION_ARGS) {
     const auto bound = static_cast<std::size_t>(count < 4294967295LL ? count : 4294967295LL);
     const Argument a(PG_GETARG_DATUM(0));
     const Argument b(PG_GETARG_DATUM(1));
-    const int result = lcutil::compare(a.view().substr(0, bound), b.view().substr(0, bound));
+    // Built from data() and size(): substr's range check would pull in the
+    // C++ runtime's throw, which this module does not link.
+    const auto first = [bound](std::string_view view) {
+        return std::string_view(view.data(), view.size() < bound ? view.size() : bound);
+    };
+    const int result = lcutil::compare(first(a.view()), first(b.view()));
     a.release();
     b.release();
     PG_RETURN_INT32(result);

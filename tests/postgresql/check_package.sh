@@ -3,7 +3,7 @@
 # The Debian package of the extension: its name, what it depends on, and
 # that it holds the module, the control file and the SQL script where the
 # server looks for them (pg_config's folders), and nothing else but its
-# Debian documents.
+# Debian documents and lintian overrides.
 # usage: check_package.sh PACKAGE-DIR MAJOR PKGLIBDIR SHAREDIR
 set -euo pipefail
 packages=$1 major=$2 pkglibdir=$3 sharedir=$4
@@ -20,6 +20,7 @@ depends=$(dpkg-deb -f "${debs[0]}" Depends)
 files=$(dpkg-deb -c "${debs[0]}" | awk '$1 !~ /^d/ {print $NF}' | LC_ALL=C sort)
 expected=$(printf '%s\n' ".$pkglibdir/lcutil.so" ".$sharedir/extension/lcutil--1.0.sql" \
     ".$sharedir/extension/lcutil.control" "./usr/share/doc/postgresql-$major-lcutil/changelog.gz" \
-    "./usr/share/doc/postgresql-$major-lcutil/copyright" | LC_ALL=C sort)
+    "./usr/share/doc/postgresql-$major-lcutil/copyright" \
+    "./usr/share/lintian/overrides/postgresql-$major-lcutil" | LC_ALL=C sort)
 [[ $files == "$expected" ]] || die "the package holds:"$'\n'"$files"$'\n'"expected:"$'\n'"$expected"
 echo "postgresql-$major-lcutil: $depends; ${files//$'\n'/ }"
