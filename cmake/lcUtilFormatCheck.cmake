@@ -10,6 +10,8 @@ if(LCUTIL_CLANG_FORMAT_EXE)
         "${PROJECT_SOURCE_DIR}/sqlite/*.h"
         "${PROJECT_SOURCE_DIR}/tests/*.[ch]"
         "${PROJECT_SOURCE_DIR}/tests/*.cpp"
+        "${PROJECT_SOURCE_DIR}/examples/*.c"
+        "${PROJECT_SOURCE_DIR}/examples/*.cpp"
         "${PROJECT_SOURCE_DIR}/lcutil-sort/*.cpp"
         "${PROJECT_SOURCE_DIR}/lcutil-sort/*.hpp"
         "${PROJECT_SOURCE_DIR}/bench/*.cpp"
