@@ -240,7 +240,8 @@ private:
 // are all regular files (only the pages used are ever touched), at most
 // 4 GiB so that offsets fit in 32 bits.
 std::size_t chunkCapacity(const Options& options, std::size_t budget) {
-    std::size_t capacity = std::min<std::uint64_t>(budget, std::uint64_t{1} << 32U);
+    // Where size_t has 32 bits, the budget already fits.
+    auto capacity = static_cast<std::size_t>(std::min<std::uint64_t>(budget, std::uint64_t{1} << 32U));
     std::uint64_t total = 0;
     for (const std::string& name : options.inputs) {
         struct stat info {};
