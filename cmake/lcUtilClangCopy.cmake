@@ -20,7 +20,7 @@ function(lcutil_clang_copy variable)
     set(compiled "${CMAKE_CURRENT_BINARY_DIR}/lcUtil-clang-unrenamed.o")
     set(object "${CMAKE_CURRENT_BINARY_DIR}/lcUtil-clang.o")
     add_custom_command(OUTPUT "${object}"
-        COMMAND "${LCUTIL_CLANGXX}" -std=c++17 -O3 -DNDEBUG -fno-jump-tables -DLCUTIL_STATIC -DLCUTIL_BUILDING_LIBRARY
+        COMMAND "${LCUTIL_CLANGXX}" -std=c++17 -O3 -DNDEBUG -fno-jump-tables -falign-functions=64 -DLCUTIL_STATIC -DLCUTIL_BUILDING_LIBRARY
             -fvisibility=hidden "-I${PROJECT_SOURCE_DIR}/include" -c "${source}" -o "${compiled}"
         COMMAND "${LCUTIL_OBJCOPY}"
             --redefine-sym _VokCompareISOLatin1=lcutilClang_VokCompareISOLatin1

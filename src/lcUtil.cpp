@@ -28,15 +28,16 @@
 // a block by moving the two pointers on by 32, and every block starts in the
 // equal chain. Hops, terminators and decisions leave the chains sideways.
 //
-// The bounded form reads its first kShortCount = 4 positions in straight
-// steps (LCUTIL_SHORT_STEP), each the tests of an equal step and, where the
-// bytes differ, of a pair step: the common short counts and the many calls
-// that decide in the first bytes pay no entry arithmetic. At counts 1 to 4
-// each step also tests the count, and the walk ends there (shortCount).
-// Longer counts go on from position 4 in blocks, counted in blocks, never
-// positions: the n = count - 4 positions left are (n - 1) / 32 whole blocks
-// after a first block entered at the step where exactly the remaining 1..32
-// positions are left. That first block's origin lies `depth` bytes before
+// Both forms read their first kShortCount = 4 positions in straight steps
+// (LCUTIL_SHORT_STEP), each the tests of an equal step and, where the bytes
+// differ, of a pair step: the many calls that decide in the first bytes, the
+// common short counts among them, pay no entry arithmetic, and each step
+// has a decision of its own. At counts 1 to 4 each
+// step also tests the count, and the walk ends there (shortCount). The
+// whole form goes on from position 4 in blocks, and so do longer counts,
+// counted in blocks, never positions: the n = count - 4 positions left are
+// (n - 1) / 32 whole blocks after a first block entered at the step where
+// exactly the remaining 1..32 positions are left. That first block's origin lies `depth` bytes before
 // position 4 of each string, and its steps before `depth` are never run, so
 // every byte read is a real position and the last one read is at most
 // position count - 1. The arithmetic is done once, in std::size_t, so no
@@ -61,6 +62,13 @@
 #define LCUTIL_LIKELY(condition) (condition)
 #endif
 // NOLINTEND(cppcoreguidelines-macro-usage)
+
+#if defined(__GNUC__) || defined(__clang__)
+// Marks a label that only some expansions of a step macro jump to.
+#define LCUTIL_MAY_BE_UNUSED __attribute__((__unused__))
+#else
+#define LCUTIL_MAY_BE_UNUSED
+#endif
 
 #if defined(__GNUC__) || defined(__clang__)
 // clang declines to inline the helpers of a 32-step walk unless told.
@@ -167,12 +175,12 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
     return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(at) - depth);
 }
 
-// The walk itself, shared by both entry points. With kLead it first runs the
-// kShortCount straight steps and goes on from position 4. It starts at step
-// `depth` of a block whose origin is `depth` bytes before each string (after
-// the lead), so its first read there is the next position. With kBounded, the walk runs `blocks` blocks (the
-// first one included) and the result is 0 when they all match; without it
-// the walk ends only where it decides.
+// The walk itself, shared by both entry points. It first runs the
+// kShortCount straight steps, then goes on from position 4 at step `depth`
+// of a block whose origin is `depth` bytes before position 4 of each
+// string, so its first read there is position 4. With kBounded, the walk
+// runs `blocks` blocks (the first one included) and the result is 0 when
+// they all match; without it the walk ends only where it decides.
 //
 // Each chain is one step macro repeated kBlock times by LCUTIL_EACH_STEP:
 // step k of the equal chain under the label equal_k and the test of step k
@@ -194,6 +202,7 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
     }
 
 #define LCUTIL_PAIR_STEP(label, k)                             \
+    pairStep_##label : LCUTIL_MAY_BE_UNUSED;                   \
     a = byteAt(first + (k));                                   \
     b = byteAt(second + (k));                                  \
     settle(a, b);                                              \
@@ -233,23 +242,53 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
         keepOffHotPath(b);                         \
         return decide(a, b);                       \
     }
-// The same, then one test of the count.
-#define LCUTIL_COUNTED_STEP(k)               \
-    LCUTIL_SHORT_STEP(k)                     \
-    if (count == (k) + 1U) {                 \
-        return 0; /* the count is used up */ \
+// The whole form's straight step at `k`, the first block's origin at
+// position 0: a case pair goes on in the pair chain at step `next`.
+#define LCUTIL_WHOLE_LEAD_STEP(k, next)           \
+    a = byteAt(first + (k));                      \
+    b = byteAt(second + (k));                     \
+    if (LCUTIL_LIKELY(a == b)) {                  \
+        if (!LCUTIL_LIKELY(a != 0U)) {            \
+            return 0; /* both strings end here */ \
+        }                                         \
+    } else {                                      \
+        if (!LCUTIL_LIKELY(sameLetter(a, b))) {   \
+            keepOffHotPath(b);                    \
+            return decide(a, b);                  \
+        }                                         \
+        goto pairStep_##next;                     \
+    }
+// A step of the bounded form at a count of 1 to 4, then one test of the
+// count. Here the pair test lies in line and equal bytes jump over it.
+#define LCUTIL_COUNTED_STEP(k)                        \
+    a = byteAt(first + (k));                          \
+    b = byteAt(second + (k));                         \
+    if (a != b && !LCUTIL_LIKELY(sameLetter(a, b))) { \
+        keepOffHotPath(b);                            \
+        return decide(a, b);                          \
+    }                                                 \
+    if (!LCUTIL_LIKELY(a != 0U)) {                    \
+        return 0; /* both strings end here */         \
+    }                                                 \
+    if (count == (k) + 1U) {                          \
+        return 0; /* the count is used up */          \
     }
 #define LCUTIL_EACH_SHORT_STEP(STEP) STEP(0) STEP(1) STEP(2) STEP(3)
 
-template <bool kBounded, bool kLead>
+template <bool kBounded>
 LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, Index depth, Index blocks) noexcept {
     unsigned a = 0;
     unsigned b = 0;
-    if (kLead) {
-        LCUTIL_EACH_SHORT_STEP(LCUTIL_SHORT_STEP)
-        first += kShortCount;
-        second += kShortCount;
+    if (!kBounded) {
+        LCUTIL_WHOLE_LEAD_STEP(0, 01)
+        LCUTIL_WHOLE_LEAD_STEP(1, 02)
+        LCUTIL_WHOLE_LEAD_STEP(2, 03)
+        LCUTIL_WHOLE_LEAD_STEP(3, 04)
+        goto equal_04;
     }
+    LCUTIL_EACH_SHORT_STEP(LCUTIL_SHORT_STEP)
+    first += kShortCount;
+    second += kShortCount;
     first = before(first, depth);
     second = before(second, depth);
     switch (depth) {
@@ -299,7 +338,7 @@ LCUTIL_INLINE std::int32_t shortCount(const char* first, const char* second, std
 }  // namespace
 
 extern "C" std::int32_t _VokCompareISOLatin1(const char* first, const char* second) noexcept {
-    return walk<false, false>(first, second, 0, 0);
+    return walk<false>(first, second, 0, 0);
 }
 
 extern "C" std::int32_t _VokNCompareISOLatin1(const char* first, const char* second, std::uint32_t count) noexcept {
@@ -313,5 +352,5 @@ extern "C" std::int32_t _VokNCompareISOLatin1(const char* first, const char* sec
     // that leaves 1..kBlock of the positions after the first four in the
     // first block, and the number of blocks.
     const Index last = Index{count} - kShortCount - 1U;
-    return walk<true, true>(first, second, kBlock - 1U - last % kBlock, last / kBlock + 1U);
+    return walk<true>(first, second, kBlock - 1U - last % kBlock, last / kBlock + 1U);
 }

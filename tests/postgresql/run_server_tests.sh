@@ -76,6 +76,11 @@ if [[ $(id -u) -eq 0 ]]; then
     id nobody >/dev/null 2>&1 || skip_or_fail "running as root and there is no user nobody to run the server as"
     chown -R nobody "$server"
     as_server=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups --)
+    if ! "${as_server[@]}" test -x "$root$bindir/postgres"; then
+        echo "FAIL: the user nobody cannot run $root$bindir/postgres: each folder above $work must be" \
+            "searchable by others (chmod o+x)" >&2
+        exit 1
+    fi
 fi
 socket="$server/socket"
 if ((${#socket} > 90)); then  # a socket path has at most 107 bytes
