@@ -28,21 +28,25 @@
 // a block by moving the two pointers on by 32, and every block starts in the
 // equal chain. Hops, terminators and decisions leave the chains sideways.
 //
-// Both forms read their first kShortCount = 4 positions in straight steps
-// (LCUTIL_SHORT_STEP), each the tests of an equal step and, where the bytes
-// differ, of a pair step: the many calls that decide in the first bytes, the
-// common short counts among them, pay no entry arithmetic, and each step
-// has a decision of its own. At counts 1 to 4 each
-// step also tests the count, and the walk ends there (shortCount). The
-// whole form goes on from position 4 in blocks, and so do longer counts,
-// counted in blocks, never positions: the n = count - 4 positions left are
-// (n - 1) / 32 whole blocks after a first block entered at the step where
-// exactly the remaining 1..32 positions are left. That first block's origin lies `depth` bytes before
-// position 4 of each string, and its steps before `depth` are never run, so
-// every byte read is a real position and the last one read is at most
-// position count - 1. The arithmetic is done once, in std::size_t, so no
-// count up to 2^32 - 1 overflows. The entry is a switch, built without a
-// jump table (src/CMakeLists.txt): the module consults no table at all.
+// The first kShortCount = 4 positions are read in straight steps, each with
+// a decision of its own, for the many calls that decide in their first bytes
+// (a table lookup mostly decides at position 0) and the common short counts:
+// - the whole form (LCUTIL_WHOLE_LEAD_STEP) reads positions 0 to 3 of its
+//   first block, whose origin is the start of each string. Equal bytes go on
+//   to the next straight step, a case pair goes on in the pair chain at the
+//   next step, and after position 3 the walk goes on in the equal chain;
+// - the bounded form at counts 1 to 4 (LCUTIL_COUNTED_STEP, shortCount)
+//   tests a case pair in line and the count after each step;
+// - longer counts run four straight steps (LCUTIL_SHORT_STEP), then go on
+//   from position 4 in blocks, counted in blocks, never positions: the
+//   n = count - 4 positions left are (n - 1) / 32 whole blocks after a first
+//   block entered at the step where exactly the remaining 1..32 positions
+//   are left. That first block's origin lies `depth` bytes before position
+//   4 of each string, and its steps before `depth` are never run, so every
+//   byte read is a real position and the last one read is at most position
+//   count - 1. The arithmetic is done once, in std::size_t, so no count up
+//   to 2^32 - 1 overflows. The entry is a switch, built without a jump
+//   table (src/CMakeLists.txt): the module consults no table at all.
 //
 // The GCC and clang code is shaped with branch hints and empty asm
 // statements that emit nothing (see each helper); the callgrind counts in
@@ -175,12 +179,13 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
     return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(at) - depth);
 }
 
-// The walk itself, shared by both entry points. It first runs the
-// kShortCount straight steps, then goes on from position 4 at step `depth`
-// of a block whose origin is `depth` bytes before position 4 of each
-// string, so its first read there is position 4. With kBounded, the walk
-// runs `blocks` blocks (the first one included) and the result is 0 when
-// they all match; without it the walk ends only where it decides.
+// The walk itself, shared by both entry points. Without kBounded it starts
+// at step 0 of a block whose origin is the start of each string, its steps
+// 0 to 3 in straight steps, and ends only where it decides. With kBounded it
+// first runs the kShortCount straight steps, then goes on from position 4 at
+// step `depth` of a block whose origin is `depth` bytes before position 4 of
+// each string, so its first read there is position 4; it runs `blocks`
+// blocks (the first one included) and the result is 0 when they all match.
 //
 // Each chain is one step macro repeated kBlock times by LCUTIL_EACH_STEP:
 // step k of the equal chain under the label equal_k and the test of step k
@@ -229,8 +234,8 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
     LCUTIL_EIGHT_STEPS(STEP, 2) LCUTIL_EIGHT_STEPS(STEP, 3)
 // clang-format on
 
-// A straight step of the bounded form: the tests of an equal step, then
-// those of a pair step where the bytes differ.
+// A straight step of the bounded form at counts above 4: the tests of an
+// equal step, then those of a pair step where the bytes differ.
 #define LCUTIL_SHORT_STEP(k)                       \
     a = byteAt(first + (k));                       \
     b = byteAt(second + (k));                      \
@@ -242,8 +247,8 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
         keepOffHotPath(b);                         \
         return decide(a, b);                       \
     }
-// The whole form's straight step at `k`, the first block's origin at
-// position 0: a case pair goes on in the pair chain at step `next`.
+// The whole form's straight step at position k, step k of its first block:
+// the same tests, but a case pair goes on in the pair chain at step `next`.
 #define LCUTIL_WHOLE_LEAD_STEP(k, next)           \
     a = byteAt(first + (k));                      \
     b = byteAt(second + (k));                     \
