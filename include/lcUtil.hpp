@@ -181,16 +181,27 @@ inline int compareWords(const char* a, const char* b, std::size_t common) noexce
 // neither view holds a zero byte the value is exactly what
 // _VokCompareISOLatin1 returns for the same strings.
 //
-// Inline, with no call. Views that share fewer than 8 bytes, short keys,
-// go byte by byte, folded only where the bytes differ. Longer ones go 8
-// bytes at a time, folded in a word, the last 1 to 7 bytes in the word that
-// ends the shorter view (its bytes before them are known to match), and the
-// first folded byte that differs is found in its word without a branch per
-// byte, so that case differences cost no mispredicted branch.
+// Inline, with no call. The first bytes are decided first, since keys that
+// differ mostly differ there. Views that share fewer than 8 bytes go byte
+// by byte, folded only where the bytes differ. Longer ones go 8 bytes at a
+// time, folded in a word, the last 1 to 7 bytes in the word that ends the
+// shorter view (its bytes before them are known to match), and the first
+// folded byte that differs is found in its word without a branch per byte,
+// so that case differences cost no mispredicted branch.
 inline int compare(std::string_view first, std::string_view second) noexcept {
     const std::size_t common = first.size() < second.size() ? first.size() : second.size();
     const char* const a = first.data();
     const char* const b = second.data();
+    if (common != 0) {
+        const unsigned firstA = static_cast<unsigned char>(a[0]);
+        const unsigned firstB = static_cast<unsigned char>(b[0]);
+        if (firstA != firstB) {
+            const int decided = detail::decideBytes(firstA, firstB);
+            if (decided != 0) {
+                return decided;
+            }
+        }
+    }
     const int result = common < 8 ? detail::compareBytes(a, b, common) : detail::compareWords(a, b, common);
     if (result != 0) {
         return result;
