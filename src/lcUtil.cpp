@@ -188,9 +188,10 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
 // blocks (the first one included) and the result is 0 when they all match.
 //
 // Each chain is one step macro repeated kBlock times by LCUTIL_EACH_STEP:
-// step k of the equal chain under the label equal_k and the test of step k
-// of the pair chain under pairTest_k (a hop lands there with the bytes
-// already read); after step 31 of either comes its block end. The 64 steps
+// step k of the equal chain under the label equal_k, and step k of the pair
+// chain under pairStep_k, where the whole form's straight steps go on, with
+// its test under pairTest_k, where a hop lands with the bytes already read;
+// after step 31 of either chain comes its block end. The 64 steps
 // make a long function with many branches, by design.
 // NOLINTBEGIN(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto,readability-function-cognitive-complexity)
 // Each step reads the two bytes of its position once, into a and b; a hop
