@@ -235,35 +235,27 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
     LCUTIL_EIGHT_STEPS(STEP, 2) LCUTIL_EIGHT_STEPS(STEP, 3)
 // clang-format on
 
-// A straight step of the bounded form at counts above 4: the tests of an
-// equal step, then those of a pair step where the bytes differ.
-#define LCUTIL_SHORT_STEP(k)                       \
-    a = byteAt(first + (k));                       \
-    b = byteAt(second + (k));                      \
-    if (LCUTIL_LIKELY(a == b)) {                   \
-        if (!LCUTIL_LIKELY(a != 0U)) {             \
-            return 0; /* both strings end here */  \
-        }                                          \
-    } else if (!LCUTIL_LIKELY(sameLetter(a, b))) { \
-        keepOffHotPath(b);                         \
-        return decide(a, b);                       \
+// A straight step: the tests of an equal step, then those of a pair step
+// where the bytes differ; after a case pair, ON_CASE_PAIR.
+#define LCUTIL_STRAIGHT_STEP(k, ON_CASE_PAIR)                              \
+    a = byteAt(first + (k));                                               \
+    b = byteAt(second + (k));                                              \
+    if (LCUTIL_LIKELY(a == b)) {                                           \
+        if (!LCUTIL_LIKELY(a != 0U)) {                                     \
+            return 0; /* both strings end here */                          \
+        }                                                                  \
+    } else {                                                               \
+        if (!LCUTIL_LIKELY(sameLetter(a, b))) {                            \
+            keepOffHotPath(b);                                             \
+            return decide(a, b);                                           \
+        }                                                                  \
+        ON_CASE_PAIR /* NOLINT(bugprone-macro-parentheses): a statement */ \
     }
-// The whole form's straight step at position k, step k of its first block:
-// the same tests, but a case pair goes on in the pair chain at step `next`.
-#define LCUTIL_WHOLE_LEAD_STEP(k, next)           \
-    a = byteAt(first + (k));                      \
-    b = byteAt(second + (k));                     \
-    if (LCUTIL_LIKELY(a == b)) {                  \
-        if (!LCUTIL_LIKELY(a != 0U)) {            \
-            return 0; /* both strings end here */ \
-        }                                         \
-    } else {                                      \
-        if (!LCUTIL_LIKELY(sameLetter(a, b))) {   \
-            keepOffHotPath(b);                    \
-            return decide(a, b);                  \
-        }                                         \
-        goto pairStep_##next;                     \
-    }
+// The bounded form's straight steps at counts above 4 go on to the next.
+#define LCUTIL_SHORT_STEP(k) LCUTIL_STRAIGHT_STEP(k, )
+// The whole form's straight step at position k, step k of its first block,
+// goes on after a case pair in the pair chain at step `next`.
+#define LCUTIL_WHOLE_LEAD_STEP(k, next) LCUTIL_STRAIGHT_STEP(k, goto pairStep_##next;)
 // A step of the bounded form at a count of 1 to 4, then one test of the
 // count. Here the pair test lies in line and equal bytes jump over it.
 #define LCUTIL_COUNTED_STEP(k)                        \
@@ -335,6 +327,8 @@ LCUTIL_INLINE std::int32_t shortCount(const char* first, const char* second, std
 #undef LCUTIL_EACH_SHORT_STEP
 #undef LCUTIL_COUNTED_STEP
 #undef LCUTIL_SHORT_STEP
+#undef LCUTIL_WHOLE_LEAD_STEP
+#undef LCUTIL_STRAIGHT_STEP
 #undef LCUTIL_EIGHT_STEPS
 #undef LCUTIL_ENTER_AT
 #undef LCUTIL_PAIR_STEP
