@@ -21,8 +21,10 @@
 //   both bytes, to the pair chain's test of the same position;
 // - the pair chain: per position two loads, an xor that must give the case
 //   bit alone, and one range test proving the pair a letter (nine
-//   instructions). Equal bytes there go on in the same chain after one more
-//   test; a terminator or any other difference decides.
+//   instructions). Equal bytes there go back to the equal chain, to its test
+//   of the same position, so mixed-case text ("content-type" against
+//   "Content-Type") runs each stretch in its own chain; a terminator or any
+//   other difference decides.
 // Same-case text thus runs in the equal chain and text whose case differs in
 // the pair chain, neither with a taken branch per position; both chains end
 // a block by moving the two pointers on by 32, and every block starts in the
@@ -57,14 +59,15 @@
 
 #include "lcUtil.h"
 
-// A branch hint: `condition` is expected to hold. A macro, because GCC drops
-// the hint when it passes through a function.
+// Branch hints: `condition` is expected to be `expected`, or to hold. Macros,
+// because GCC drops a hint when it passes through a function.
 // NOLINTBEGIN(cppcoreguidelines-macro-usage)
 #if defined(__GNUC__) || defined(__clang__)
-#define LCUTIL_LIKELY(condition) __builtin_expect(static_cast<long>(condition), 1L)
+#define LCUTIL_EXPECT(condition, expected) __builtin_expect(static_cast<long>(condition), static_cast<long>(expected))
 #else
-#define LCUTIL_LIKELY(condition) (condition)
+#define LCUTIL_EXPECT(condition, expected) (condition)
 #endif
+#define LCUTIL_LIKELY(condition) LCUTIL_EXPECT(condition, true)
 // NOLINTEND(cppcoreguidelines-macro-usage)
 
 #if defined(__GNUC__) || defined(__clang__)
@@ -188,23 +191,26 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
 // blocks (the first one included) and the result is 0 when they all match.
 //
 // Each chain is one step macro repeated kBlock times by LCUTIL_EACH_STEP:
-// step k of the equal chain under the label equal_k, and step k of the pair
-// chain under pairStep_k, where the whole form's straight steps go on, with
-// its test under pairTest_k, where a hop lands with the bytes already read;
-// after step 31 of either chain comes its block end. The 64 steps
+// step k of the equal chain under the label equal_k, its test under
+// equalTest_k, and step k of the pair chain under pairStep_k, where the
+// whole form's straight steps go on, its test under pairTest_k; a hop lands
+// on a test with the bytes already read. After step 31 of either chain
+// comes its block end. The 64 steps
 // make a long function with many branches, by design.
-// NOLINTBEGIN(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto,readability-function-cognitive-complexity)
+// NOLINTBEGIN(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto,readability-function-cognitive-complexity,readability-function-size)
 // Each step reads the two bytes of its position once, into a and b; a hop
-// takes them along to the pair chain's test of the same position.
-#define LCUTIL_EQUAL_STEP(label, k)           \
-    equal_##label : a = byteAt(first + (k));  \
-    b = byteAt(second + (k));                 \
-    settle(a, b);                             \
-    if (!LCUTIL_LIKELY(a == b)) {             \
-        goto pairTest_##label;                \
-    }                                         \
-    if (!LCUTIL_LIKELY(a != 0U)) {            \
-        return 0; /* both strings end here */ \
+// takes them along to the other chain's test of the same position: from
+// the equal chain where they differ, from the pair chain where they are
+// equal and not the terminator.
+#define LCUTIL_EQUAL_STEP(label, k)                   \
+    equal_##label : a = byteAt(first + (k));          \
+    b = byteAt(second + (k));                         \
+    settle(a, b);                                     \
+    equalTest_##label : if (!LCUTIL_LIKELY(a == b)) { \
+        goto pairTest_##label;                        \
+    }                                                 \
+    if (!LCUTIL_LIKELY(a != 0U)) {                    \
+        return 0; /* both strings end here */         \
     }
 
 #define LCUTIL_PAIR_STEP(label, k)                             \
@@ -217,6 +223,8 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
             keepOffHotPath(b);                                 \
             return decide(a, b);                               \
         }                                                      \
+        keepOffHotPath(a);                                     \
+        goto equalTest_##label;                                \
     }
 
 #define LCUTIL_ENTER_AT(label, k) \
@@ -236,7 +244,9 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
 // clang-format on
 
 // A straight step: the tests of an equal step, then those of a pair step
-// where the bytes differ; after a case pair, ON_CASE_PAIR.
+// where the bytes differ; after a case pair, ON_CASE_PAIR. At position 0
+// differing bytes are hinted to decide: there they are mostly two letters of
+// a key and another in a table, more often than one letter in two cases.
 #define LCUTIL_STRAIGHT_STEP(k, ON_CASE_PAIR)                              \
     a = byteAt(first + (k));                                               \
     b = byteAt(second + (k));                                              \
@@ -245,7 +255,7 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
             return 0; /* both strings end here */                          \
         }                                                                  \
     } else {                                                               \
-        if (!LCUTIL_LIKELY(sameLetter(a, b))) {                            \
+        if (!LCUTIL_EXPECT(sameLetter(a, b), (k) != 0)) {                  \
             keepOffHotPath(b);                                             \
             return decide(a, b);                                           \
         }                                                                  \
@@ -333,7 +343,7 @@ LCUTIL_INLINE std::int32_t shortCount(const char* first, const char* second, std
 #undef LCUTIL_ENTER_AT
 #undef LCUTIL_PAIR_STEP
 #undef LCUTIL_EQUAL_STEP
-// NOLINTEND(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto,readability-function-cognitive-complexity)
+// NOLINTEND(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto,readability-function-cognitive-complexity,readability-function-size)
 
 }  // namespace
 
