@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "candidates.h"
 #include "inputs.h"
 #include "peers/peers.h"
 
@@ -24,25 +25,15 @@ extern "C" std::int32_t lcutilClang_VokNCompareISOLatin1(const char* first, cons
 
 namespace {
 
-using WholeFunction = std::int32_t (*)(const char*, const char*);
-using BoundedFunction = std::int32_t (*)(const char*, const char*, std::uint32_t);
+using lcutil_bench::BoundedCandidate;
+using lcutil_bench::BoundedFunction;
+using lcutil_bench::libcStrncasecmp;
+using lcutil_bench::WholeCandidate;
+using lcutil_bench::WholeFunction;
 
-std::int32_t libcStrncasecmp(const char* first, const char* second, std::uint32_t count) {
-    return strncasecmp(first, second, count);
-}
 std::int32_t byteScan(const char* first, const char* /*second*/) {
     return static_cast<std::int32_t>(lcutil_bench::byteScan(first));
 }
-
-struct WholeCandidate {
-    const char* name;
-    WholeFunction function;
-};
-
-struct BoundedCandidate {
-    const char* name;
-    BoundedFunction function;
-};
 
 // Every candidate is called through a pointer, so all pay the same call;
 // strncasecmp and byte-scan need a wrapper that adds one direct jump.

@@ -44,27 +44,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "candidates.h"
 #include "header_names.h"
 #include "peers/peers.h"
 
 namespace {
 
-using WholeFunction = std::int32_t (*)(const char*, const char*);
-using BoundedFunction = std::int32_t (*)(const char*, const char*, std::uint32_t);
-
-std::int32_t libcStrncasecmp(const char* first, const char* second, std::uint32_t count) {
-    return strncasecmp(first, second, count);
-}
-
-struct WholeCandidate {
-    const char* name;
-    WholeFunction function;
-};
-
-struct BoundedCandidate {
-    const char* name;
-    BoundedFunction function;
-};
+using lcutil_bench::BoundedCandidate;
+using lcutil_bench::BoundedFunction;
+using lcutil_bench::libcStrncasecmp;
+using lcutil_bench::WholeCandidate;
+using lcutil_bench::WholeFunction;
 
 // Every candidate is called through a pointer, so all pay the same call.
 const WholeCandidate kWhole[] = {
@@ -365,9 +355,12 @@ struct LoopLess {
     }
 };
 
-template <typename Less>
-void mapLookup(benchmark::State& state) {
-    std::map<std::string, int, Less> table;
+// Table::find of the request names in a Table of the 48 canonical names,
+// for std::map with each comparator and std::unordered_map with lcutil's
+// hash and equality.
+template <typename Table>
+void tableLookup(benchmark::State& state) {
+    Table table;
     for (const char* name : kHeaderNames) {
         table.emplace(name, static_cast<int>(table.size()));
     }
@@ -380,19 +373,8 @@ void mapLookup(benchmark::State& state) {
     setItems(state, queries.size());
 }
 
-void unorderedLcutil(benchmark::State& state) {
-    std::unordered_map<std::string, int, lcutil::hash, lcutil::equal_to> table;
-    for (const char* name : kHeaderNames) {
-        table.emplace(name, static_cast<int>(table.size()));
-    }
-    const std::vector<std::string> queries = requestHeaderNames();
-    for (auto _ : state) {
-        for (const std::string& query : queries) {
-            benchmark::DoNotOptimize(table.find(query));
-        }
-    }
-    setItems(state, queries.size());
-}
+template <typename Less>
+using HeaderMap = std::map<std::string, int, Less>;
 
 void unorderedLowerCasing(benchmark::State& state) {
     std::unordered_map<std::string, int> table;
@@ -420,13 +402,15 @@ void registerAll() {
         benchmark::RegisterBenchmark((std::string("prefix-content/") + candidate.name + "/0").c_str(), prefixContent,
                                      candidate.function);
     }
-    benchmark::RegisterBenchmark("map-lookup/lcUtil/0", mapLookup<lcutil::less>);
-    benchmark::RegisterBenchmark("map-lookup/strcasecmp/0", mapLookup<StrcasecmpLess>);
-    benchmark::RegisterBenchmark("map-lookup/lower-casing/0", mapLookup<LowerCasingLess>);
-    benchmark::RegisterBenchmark("map-lookup/fold-every-byte/0", mapLookup<LoopLess<lcutil_bench::foldEveryByte>>);
+    benchmark::RegisterBenchmark("map-lookup/lcUtil/0", tableLookup<HeaderMap<lcutil::less>>);
+    benchmark::RegisterBenchmark("map-lookup/strcasecmp/0", tableLookup<HeaderMap<StrcasecmpLess>>);
+    benchmark::RegisterBenchmark("map-lookup/lower-casing/0", tableLookup<HeaderMap<LowerCasingLess>>);
+    benchmark::RegisterBenchmark("map-lookup/fold-every-byte/0",
+                                 tableLookup<HeaderMap<LoopLess<lcutil_bench::foldEveryByte>>>);
     benchmark::RegisterBenchmark("map-lookup/raw-compare-then-fold/0",
-                                 mapLookup<LoopLess<lcutil_bench::rawCompareThenFold>>);
-    benchmark::RegisterBenchmark("unordered-lookup/lcUtil/0", unorderedLcutil);
+                                 tableLookup<HeaderMap<LoopLess<lcutil_bench::rawCompareThenFold>>>);
+    benchmark::RegisterBenchmark("unordered-lookup/lcUtil/0",
+                                 tableLookup<std::unordered_map<std::string, int, lcutil::hash, lcutil::equal_to>>);
     benchmark::RegisterBenchmark("unordered-lookup/lower-casing/0", unorderedLowerCasing);
 }
 
