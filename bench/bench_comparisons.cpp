@@ -3,6 +3,12 @@
 // Names are "<input>/<candidate>/<length>"; bench/report takes its list of
 // cases from --benchmark_list_tests. Inputs "count-<pattern>" run the
 // bounded form with the count as the last field, on longer strings.
+//
+// Each case also runs all its candidates in one benchmark, in interleaved
+// rounds (interleaved_rounds.h): "<input>/interleaved/<length>" for the
+// whole form, "interleaved-N" and "interleaved-N-half" for the bounded
+// form with either count. Its counters are each candidate's median ns per
+// call; bench/report takes its figures from these.
 
 #include <benchmark/benchmark.h>
 #include <lcUtil.h>
@@ -10,10 +16,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "candidates.h"
 #include "inputs.h"
+#include "interleaved_rounds.h"
 #include "peers/peers.h"
 
 #ifdef LCUTIL_BENCH_CLANG_COPY
@@ -96,26 +104,87 @@ void runNames(benchmark::State& state, WholeFunction function, const std::vector
                             static_cast<std::int64_t>(names.size() * names.size()));
 }
 
+// Calls per pass of an interleaved round; the round repeats a pass until
+// the clock cannot blur it.
+constexpr int kCallsPerPass = 64;
+
+lcutil_bench::Pass wholePass(const WholeCandidate& candidate, const std::string& first, const std::string& second) {
+    return {candidate.name,
+            [function = candidate.function, first, second] {
+                const char* a = first.c_str();
+                const char* b = second.c_str();
+                for (int i = 0; i < kCallsPerPass; ++i) {
+                    benchmark::DoNotOptimize(a);
+                    benchmark::DoNotOptimize(b);
+                    benchmark::DoNotOptimize(function(a, b));
+                }
+            },
+            kCallsPerPass};
+}
+
+lcutil_bench::Pass boundedPass(const std::string& name, BoundedFunction function, const std::string& first,
+                               const std::string& second, std::uint32_t count) {
+    return {name,
+            [function, first, second, count] {
+                const char* a = first.c_str();
+                const char* b = second.c_str();
+                for (int i = 0; i < kCallsPerPass; ++i) {
+                    benchmark::DoNotOptimize(a);
+                    benchmark::DoNotOptimize(b);
+                    benchmark::DoNotOptimize(function(a, b, count));
+                }
+            },
+            kCallsPerPass};
+}
+
+lcutil_bench::Pass namesPass(const WholeCandidate& candidate, const std::vector<std::string>& names) {
+    return {candidate.name,
+            [function = candidate.function, &names] {
+                for (const std::string& first : names) {
+                    for (const std::string& second : names) {
+                        benchmark::DoNotOptimize(function(first.c_str(), second.c_str()));
+                    }
+                }
+            },
+            static_cast<double>(names.size() * names.size())};
+}
+
+void registerInterleaved(const std::string& name, std::vector<lcutil_bench::Pass> passes) {
+    benchmark::RegisterBenchmark(name.c_str(), [passes = std::move(passes)](benchmark::State& state) {
+        lcutil_bench::runInterleaved(state, passes);
+    });
+}
+
 void registerAll() {
     for (const auto& info : lcutil_bench::kPatterns) {
         for (const std::size_t length : lcutil_bench::kLengths) {
             const auto [first, second] = lcutil_bench::makePair(info.pattern, length);
             const std::size_t positions = lcutil_bench::comparedPositions(info.pattern, length);
             const std::string suffix = "/" + std::to_string(length);
+            std::vector<lcutil_bench::Pass> wholePasses;
             for (const WholeCandidate& candidate : kWhole) {
                 benchmark::RegisterBenchmark((std::string(info.name) + "/" + candidate.name + suffix).c_str(), runWhole,
                                              candidate.function, first, second, positions);
+                wholePasses.push_back(wholePass(candidate, first, second));
             }
+            registerInterleaved(std::string(info.name) + "/interleaved" + suffix, std::move(wholePasses));
             // The bounded forms, with a count that never runs out and with one
             // that stops half way.
             const auto half = static_cast<std::uint32_t>((length + 1) / 2);
             const std::size_t halfPositions = positions < half ? positions : half;
+            std::vector<lcutil_bench::Pass> boundedPasses;
+            std::vector<lcutil_bench::Pass> halfPasses;
             for (const BoundedCandidate& candidate : kBounded) {
                 benchmark::RegisterBenchmark((std::string(info.name) + "/" + candidate.name + suffix).c_str(),
                                              runBounded, candidate.function, first, second, UINT32_MAX, positions);
                 benchmark::RegisterBenchmark((std::string(info.name) + "/" + candidate.name + "-half" + suffix).c_str(),
                                              runBounded, candidate.function, first, second, half, halfPositions);
+                boundedPasses.push_back(boundedPass(candidate.name, candidate.function, first, second, UINT32_MAX));
+                halfPasses.push_back(
+                    boundedPass(std::string(candidate.name) + "-half", candidate.function, first, second, half));
             }
+            registerInterleaved(std::string(info.name) + "/interleaved-N" + suffix, std::move(boundedPasses));
+            registerInterleaved(std::string(info.name) + "/interleaved-N-half" + suffix, std::move(halfPasses));
         }
     }
     // The bounded form at counts 1..16 on strings that go on past the count.
@@ -123,15 +192,22 @@ void registerAll() {
         const char* name = pattern == lcutil_bench::Pattern::SameCase ? "count-same-case" : "count-case-every-letter";
         const auto [first, second] = lcutil_bench::makePair(pattern, lcutil_bench::kLongerThanCounts);
         for (std::uint32_t count = 1; count <= lcutil_bench::kMaxShortCount; ++count) {
+            std::vector<lcutil_bench::Pass> passes;
             for (const BoundedCandidate& candidate : kBounded) {
                 benchmark::RegisterBenchmark(
                     (std::string(name) + "/" + candidate.name + "/" + std::to_string(count)).c_str(), runBounded,
                     candidate.function, first, second, count, count);
+                passes.push_back(boundedPass(candidate.name, candidate.function, first, second, count));
             }
+            registerInterleaved(std::string(name) + "/interleaved-N/" + std::to_string(count), std::move(passes));
         }
     }
-    const std::vector<std::string> shortNames = lcutil_bench::names(8);
-    const std::vector<std::string> allNames = lcutil_bench::names();
+    // The name lists outlive every benchmark: the interleaved passes refer
+    // to them.
+    static const std::vector<std::string> shortNames = lcutil_bench::names(8);
+    static const std::vector<std::string> allNames = lcutil_bench::names();
+    std::vector<lcutil_bench::Pass> shortPasses;
+    std::vector<lcutil_bench::Pass> allPasses;
     for (const WholeCandidate& candidate : kWhole) {
         if (std::string(candidate.name) == "byte-scan") {
             continue;
@@ -140,7 +216,11 @@ void registerAll() {
                                      candidate.function, shortNames);
         benchmark::RegisterBenchmark((std::string("names-all/") + candidate.name + "/0").c_str(), runNames,
                                      candidate.function, allNames);
+        shortPasses.push_back(namesPass(candidate, shortNames));
+        allPasses.push_back(namesPass(candidate, allNames));
     }
+    registerInterleaved("names-short/interleaved/0", std::move(shortPasses));
+    registerInterleaved("names-all/interleaved/0", std::move(allPasses));
 }
 
 }  // namespace

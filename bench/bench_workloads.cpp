@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Google Benchmark: lcUtil on the short keys programs compare, against its
 // peers doing the same job in the same run. Names are
-// "<workload>/<candidate>/0"; bench/report reads them and checks the goals.
+// "<workload>/<candidate>/0", and "<workload>/interleaved/0" runs every
+// candidate in interleaved rounds (interleaved_rounds.h), with each one's
+// median ns per iteration as a counter: bench/report checks the goals on
+// those.
 //
 //   header-lookup    a linear scan of 48 canonical HTTP header names for
 //                    each name of a request, cased as clients send them;
@@ -46,6 +49,7 @@
 
 #include "candidates.h"
 #include "header_names.h"
+#include "interleaved_rounds.h"
 #include "peers/peers.h"
 
 namespace {
@@ -251,87 +255,98 @@ std::vector<const char*> pointers(const std::vector<std::string>& strings) {
 }
 
 // ---------------------------------------------------------- C workloads
+//
+// Each workload is one function that does one iteration of it with a
+// given candidate, on inputs built once; its own benchmark per candidate
+// and the interleaved rounds both call it.
 
 void setItems(benchmark::State& state, std::size_t perIteration) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(perIteration));
 }
 
-void headerLookup(benchmark::State& state, WholeFunction function) {
-    const std::vector<std::string> queries = requestHeaderNames();
-    for (auto _ : state) {
-        for (const std::string& query : queries) {
-            std::size_t found = std::size(kHeaderNames);
-            for (std::size_t i = 0; i < std::size(kHeaderNames); ++i) {
-                if (function(query.c_str(), kHeaderNames[i]) == 0) {
-                    found = i;
-                    break;
-                }
+const std::vector<std::string>& headerQueries() {
+    static const std::vector<std::string> queries = requestHeaderNames();
+    return queries;
+}
+
+void lookUpHeaders(WholeFunction function) {
+    for (const std::string& query : headerQueries()) {
+        std::size_t found = std::size(kHeaderNames);
+        for (std::size_t i = 0; i < std::size(kHeaderNames); ++i) {
+            if (function(query.c_str(), kHeaderNames[i]) == 0) {
+                found = i;
+                break;
             }
-            benchmark::DoNotOptimize(found);
         }
+        benchmark::DoNotOptimize(found);
     }
-    setItems(state, queries.size());
 }
 
 // qsort and bsearch take a plain comparison function: it calls the
-// candidate of the running benchmark through this pointer.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): one benchmark runs at a time
+// candidate of the running workload through this pointer.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): one workload runs at a time
 WholeFunction gCompare = nullptr;
 
 int compareEntries(const void* first, const void* second) {
     return gCompare(*static_cast<const char* const*>(first), *static_cast<const char* const*>(second));
 }
 
-void keywordBsearch(benchmark::State& state, WholeFunction function) {
-    std::vector<const char*> table(std::begin(kKeywords), std::end(kKeywords));
-    // Upper-case letters only: byte order is every candidate's order here.
-    std::sort(table.begin(), table.end(),
-              [](const char* first, const char* second) { return std::strcmp(first, second) < 0; });
-    const std::vector<std::string> tokens = sqlTokens();
-    const std::vector<const char*> keys = pointers(tokens);
-    gCompare = function;
-    for (auto _ : state) {
-        for (const char* key : keys) {
-            benchmark::DoNotOptimize(
-                std::bsearch(&key, table.data(), table.size(), sizeof(const char*), compareEntries));
-        }
-    }
-    setItems(state, keys.size());
+const std::vector<const char*>& keywordTable() {
+    static const std::vector<const char*> table = [] {
+        std::vector<const char*> sorted(std::begin(kKeywords), std::end(kKeywords));
+        // Upper-case letters only: byte order is every candidate's order here.
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const char* first, const char* second) { return std::strcmp(first, second) < 0; });
+        return sorted;
+    }();
+    return table;
 }
 
-const std::vector<std::string>& identifiers() {
+const std::vector<const char*>& keywordKeys() {
+    static const std::vector<std::string> tokens = sqlTokens();
+    static const std::vector<const char*> keys = pointers(tokens);
+    return keys;
+}
+
+void searchKeywords(WholeFunction function) {
+    const std::vector<const char*>& table = keywordTable();
+    gCompare = function;
+    for (const char* key : keywordKeys()) {
+        benchmark::DoNotOptimize(std::bsearch(&key, table.data(), table.size(), sizeof(const char*), compareEntries));
+    }
+}
+
+const std::vector<const char*>& unsortedIdentifiers() {
     static const std::vector<std::string> read = identifiersFromHeaders();
-    return read;
+    static const std::vector<const char*> unsorted = pointers(read);
+    return unsorted;
 }
 
-void identifierSort(benchmark::State& state, WholeFunction function) {
-    const std::vector<const char*> unsorted = pointers(identifiers());
-    if (unsorted.empty()) {
-        state.SkipWithError("no identifiers found: set LCUTIL_BENCH_TEXT_DIR to a folder of C headers");
-        return;
-    }
-    std::vector<const char*> work(unsorted.size());
+void sortIdentifiers(WholeFunction function) {
+    static std::vector<const char*> work;
+    const std::vector<const char*>& unsorted = unsortedIdentifiers();
+    work.assign(unsorted.begin(), unsorted.end());
     gCompare = function;
-    for (auto _ : state) {
-        std::copy(unsorted.begin(), unsorted.end(), work.begin());
-        std::qsort(work.data(), work.size(), sizeof(const char*), compareEntries);
-        benchmark::DoNotOptimize(work.data());
-        benchmark::ClobberMemory();
-    }
-    setItems(state, unsorted.size());
+    std::qsort(work.data(), work.size(), sizeof(const char*), compareEntries);
+    benchmark::DoNotOptimize(work.data());
+    benchmark::ClobberMemory();
 }
 
-void prefixContent(benchmark::State& state, BoundedFunction function) {
-    std::vector<std::string> names = requestHeaderNames();
-    for (const char* name : kHeaderNames) {
-        names.push_back(lowered(name));
-    }
-    for (auto _ : state) {
-        for (const std::string& name : names) {
-            benchmark::DoNotOptimize(function(name.c_str(), "content-", 8) == 0);
+const std::vector<std::string>& prefixNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = requestHeaderNames();
+        for (const char* name : kHeaderNames) {
+            all.push_back(lowered(name));
         }
+        return all;
+    }();
+    return names;
+}
+
+void testPrefixes(BoundedFunction function) {
+    for (const std::string& name : prefixNames()) {
+        benchmark::DoNotOptimize(function(name.c_str(), "content-", 8) == 0);
     }
-    setItems(state, names.size());
 }
 
 // ----------------------------------------------------- C++ map workloads
@@ -355,63 +370,117 @@ struct LoopLess {
     }
 };
 
-// Table::find of the request names in a Table of the 48 canonical names,
-// for std::map with each comparator and std::unordered_map with lcutil's
-// hash and equality.
-template <typename Table>
-void tableLookup(benchmark::State& state) {
-    Table table;
-    for (const char* name : kHeaderNames) {
-        table.emplace(name, static_cast<int>(table.size()));
-    }
-    const std::vector<std::string> queries = requestHeaderNames();
-    for (auto _ : state) {
-        for (const std::string& query : queries) {
-            benchmark::DoNotOptimize(table.find(query));
-        }
-    }
-    setItems(state, queries.size());
-}
-
 template <typename Less>
 using HeaderMap = std::map<std::string, int, Less>;
 
-void unorderedLowerCasing(benchmark::State& state) {
+using LcutilUnorderedMap = std::unordered_map<std::string, int, lcutil::hash, lcutil::equal_to>;
+
+// The unordered map that lower-cases its keys before std::hash sees them.
+struct LowerCasedKeys {
     std::unordered_map<std::string, int> table;
-    for (const char* name : kHeaderNames) {
-        table.emplace(lowered(name), static_cast<int>(table.size()));
-    }
-    const std::vector<std::string> queries = requestHeaderNames();
-    for (auto _ : state) {
-        for (const std::string& query : queries) {
-            benchmark::DoNotOptimize(table.find(lowered(query)));
+
+    void emplace(const char* name, int value) { table.emplace(lowered(name), value); }
+    [[nodiscard]] std::size_t size() const { return table.size(); }
+    [[nodiscard]] auto find(const std::string& key) const { return table.find(lowered(key)); }
+};
+
+// A Table of the 48 canonical names, built once: std::map with each
+// comparator, std::unordered_map with lcutil's hash and equality, or
+// LowerCasedKeys.
+template <typename Table>
+const Table& headerTable() {
+    static const Table table = [] {
+        Table built;
+        for (const char* name : kHeaderNames) {
+            built.emplace(name, static_cast<int>(built.size()));
         }
-    }
-    setItems(state, queries.size());
+        return built;
+    }();
+    return table;
 }
 
-void registerAll() {
+// Table::find of each request name.
+template <typename Table>
+void findHeaders() {
+    const Table& table = headerTable<Table>();
+    for (const std::string& query : headerQueries()) {
+        benchmark::DoNotOptimize(table.find(query));
+    }
+}
+
+// ------------------------------------------------------------ registering
+
+struct Workload {
+    const char* name;
+    std::size_t (*items)();
+    std::vector<lcutil_bench::Pass> passes;  // lcUtil first
+};
+
+std::vector<Workload> workloads() {
+    using lcutil_bench::Pass;
+    std::vector<Workload> all = {
+        {"header-lookup", [] { return headerQueries().size(); }, {}},
+        {"keyword-bsearch", [] { return keywordKeys().size(); }, {}},
+        {"identifier-sort", [] { return unsortedIdentifiers().size(); }, {}},
+        {"prefix-content", [] { return prefixNames().size(); }, {}},
+        {"map-lookup", [] { return headerQueries().size(); }, {}},
+        {"unordered-lookup", [] { return headerQueries().size(); }, {}},
+    };
     for (const WholeCandidate& candidate : kWhole) {
-        const std::string suffix = std::string("/") + candidate.name + "/0";
-        benchmark::RegisterBenchmark(("header-lookup" + suffix).c_str(), headerLookup, candidate.function);
-        benchmark::RegisterBenchmark(("keyword-bsearch" + suffix).c_str(), keywordBsearch, candidate.function);
-        benchmark::RegisterBenchmark(("identifier-sort" + suffix).c_str(), identifierSort, candidate.function)
-            ->Unit(benchmark::kMillisecond);
+        const WholeFunction function = candidate.function;
+        all[0].passes.push_back({candidate.name, [function] { lookUpHeaders(function); }});
+        all[1].passes.push_back({candidate.name, [function] { searchKeywords(function); }});
+        all[2].passes.push_back({candidate.name, [function] { sortIdentifiers(function); }});
     }
     for (const BoundedCandidate& candidate : kBounded) {
-        benchmark::RegisterBenchmark((std::string("prefix-content/") + candidate.name + "/0").c_str(), prefixContent,
-                                     candidate.function);
+        const BoundedFunction function = candidate.function;
+        all[3].passes.push_back({candidate.name, [function] { testPrefixes(function); }});
     }
-    benchmark::RegisterBenchmark("map-lookup/lcUtil/0", tableLookup<HeaderMap<lcutil::less>>);
-    benchmark::RegisterBenchmark("map-lookup/strcasecmp/0", tableLookup<HeaderMap<StrcasecmpLess>>);
-    benchmark::RegisterBenchmark("map-lookup/lower-casing/0", tableLookup<HeaderMap<LowerCasingLess>>);
-    benchmark::RegisterBenchmark("map-lookup/fold-every-byte/0",
-                                 tableLookup<HeaderMap<LoopLess<lcutil_bench::foldEveryByte>>>);
-    benchmark::RegisterBenchmark("map-lookup/raw-compare-then-fold/0",
-                                 tableLookup<HeaderMap<LoopLess<lcutil_bench::rawCompareThenFold>>>);
-    benchmark::RegisterBenchmark("unordered-lookup/lcUtil/0",
-                                 tableLookup<std::unordered_map<std::string, int, lcutil::hash, lcutil::equal_to>>);
-    benchmark::RegisterBenchmark("unordered-lookup/lower-casing/0", unorderedLowerCasing);
+    all[4].passes = {
+        {"lcUtil", findHeaders<HeaderMap<lcutil::less>>},
+        {"strcasecmp", findHeaders<HeaderMap<StrcasecmpLess>>},
+        {"lower-casing", findHeaders<HeaderMap<LowerCasingLess>>},
+        {"fold-every-byte", findHeaders<HeaderMap<LoopLess<lcutil_bench::foldEveryByte>>>},
+        {"raw-compare-then-fold", findHeaders<HeaderMap<LoopLess<lcutil_bench::rawCompareThenFold>>>},
+    };
+    all[5].passes = {
+        {"lcUtil", findHeaders<LcutilUnorderedMap>},
+        {"lower-casing", findHeaders<LowerCasedKeys>},
+    };
+    return all;
+}
+
+// Only the identifiers come from outside, and may be missing.
+constexpr const char* kNoInput = "no identifiers found: set LCUTIL_BENCH_TEXT_DIR to a folder of C headers";
+
+void registerAll() {
+    for (const Workload& workload : workloads()) {
+        for (const lcutil_bench::Pass& pass : workload.passes) {
+            auto* registered =
+                benchmark::RegisterBenchmark((std::string(workload.name) + "/" + pass.name + "/0").c_str(),
+                                             [run = pass.run, items = workload.items](benchmark::State& state) {
+                                                 if (items() == 0) {
+                                                     state.SkipWithError(kNoInput);
+                                                     return;
+                                                 }
+                                                 for (auto _ : state) {
+                                                     run();
+                                                 }
+                                                 setItems(state, items());
+                                             });
+            if (std::string(workload.name) == "identifier-sort") {
+                registered->Unit(benchmark::kMillisecond);
+            }
+        }
+        benchmark::RegisterBenchmark((std::string(workload.name) + "/interleaved/0").c_str(),
+                                     [passes = workload.passes, items = workload.items](benchmark::State& state) {
+                                         if (items() == 0) {
+                                             state.SkipWithError(kNoInput);
+                                             return;
+                                         }
+                                         lcutil_bench::runInterleaved(state, passes);
+                                     });
+    }
 }
 
 }  // namespace
