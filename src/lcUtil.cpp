@@ -34,9 +34,10 @@
 // a decision of its own, for the many calls that decide in their first bytes
 // (a table lookup mostly decides at position 0) and the common short counts:
 // - the whole form (LCUTIL_WHOLE_LEAD_STEP) reads positions 0 to 3 of its
-//   first block, whose origin is the start of each string. Equal bytes go on
-//   to the next straight step, a case pair goes on in the pair chain at the
-//   next step, and after position 3 the walk goes on in the equal chain;
+//   first block, whose origin is the start of each string. Differing bytes
+//   decide in line, a case pair goes on in the pair chain at the next step,
+//   equal bytes go on to the next straight step, and after position 3 the
+//   walk goes on in the equal chain;
 // - the bounded form at counts 1 to 4 (LCUTIL_COUNTED_STEP, shortCount)
 //   tests a case pair in line and the count after each step;
 // - longer counts run four straight steps (LCUTIL_SHORT_STEP), then go on
@@ -243,29 +244,45 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
     LCUTIL_EIGHT_STEPS(STEP, 2) LCUTIL_EIGHT_STEPS(STEP, 3)
 // clang-format on
 
-// A straight step: the tests of an equal step, then those of a pair step
-// where the bytes differ; after a case pair, ON_CASE_PAIR. At position 0
-// differing bytes are hinted to decide: there they are mostly two letters of
-// a key and another in a table, more often than one letter in two cases.
-#define LCUTIL_STRAIGHT_STEP(k, ON_CASE_PAIR)                              \
-    a = byteAt(first + (k));                                               \
-    b = byteAt(second + (k));                                              \
-    if (LCUTIL_LIKELY(a == b)) {                                           \
-        if (!LCUTIL_LIKELY(a != 0U)) {                                     \
-            return 0; /* both strings end here */                          \
-        }                                                                  \
-    } else {                                                               \
-        if (!LCUTIL_EXPECT(sameLetter(a, b), (k) != 0)) {                  \
-            keepOffHotPath(b);                                             \
-            return decide(a, b);                                           \
-        }                                                                  \
-        ON_CASE_PAIR /* NOLINT(bugprone-macro-parentheses): a statement */ \
+// The bounded form's straight step at counts above 4: the tests of an equal
+// step, then those of a pair step where the bytes differ, and a case pair
+// goes on to the next straight step. At position 0 differing bytes are
+// hinted to decide: there they are mostly two letters of a key and another
+// in a table, more often than one letter in two cases.
+#define LCUTIL_SHORT_STEP(k)                                 \
+    a = byteAt(first + (k));                                 \
+    b = byteAt(second + (k));                                \
+    if (LCUTIL_LIKELY(a == b)) {                             \
+        if (!LCUTIL_LIKELY(a != 0U)) {                       \
+            return 0; /* both strings end here */            \
+        }                                                    \
+    } else if (!LCUTIL_EXPECT(sameLetter(a, b), (k) != 0)) { \
+        keepOffHotPath(b);                                   \
+        return decide(a, b);                                 \
     }
-// The bounded form's straight steps at counts above 4 go on to the next.
-#define LCUTIL_SHORT_STEP(k) LCUTIL_STRAIGHT_STEP(k, )
-// The whole form's straight step at position k, step k of its first block,
-// goes on after a case pair in the pair chain at step `next`.
-#define LCUTIL_WHOLE_LEAD_STEP(k, next) LCUTIL_STRAIGHT_STEP(k, goto pairStep_##next;)
+// The whole form's straight step at position k, step k of its first block.
+// Differing bytes decide in line, and only a case pair leaves it, for the
+// pair chain at step `next`: a lookup's calls mostly decide in their first
+// bytes. At position 0 it is equal bytes that leave the line, since a key
+// differs at once from most of the entries of a table.
+#define LCUTIL_WHOLE_LEAD_STEP(k, next)                     \
+    a = byteAt(first + (k));                                \
+    b = byteAt(second + (k));                               \
+    if (LCUTIL_EXPECT(a == b, (k) != 0)) {                  \
+        if (!LCUTIL_LIKELY(a != 0U)) {                      \
+            return 0; /* both strings end here */           \
+        }                                                   \
+    } else {                                                \
+        keepOffHotPath(a);                                  \
+        if (LCUTIL_EXPECT((a ^ b) == kCaseBit, false)) {    \
+            testedFirst(a);                                 \
+            if (LCUTIL_LIKELY(caseBitPairIsLetter(a, b))) { \
+                goto pairStep_##next;                       \
+            }                                               \
+        }                                                   \
+        keepOffHotPath(b);                                  \
+        return decide(a, b);                                \
+    }
 // A step of the bounded form at a count of 1 to 4, then one test of the
 // count. Here the pair test lies in line and equal bytes jump over it.
 #define LCUTIL_COUNTED_STEP(k)                        \
@@ -338,7 +355,6 @@ LCUTIL_INLINE std::int32_t shortCount(const char* first, const char* second, std
 #undef LCUTIL_COUNTED_STEP
 #undef LCUTIL_SHORT_STEP
 #undef LCUTIL_WHOLE_LEAD_STEP
-#undef LCUTIL_STRAIGHT_STEP
 #undef LCUTIL_EIGHT_STEPS
 #undef LCUTIL_ENTER_AT
 #undef LCUTIL_PAIR_STEP
