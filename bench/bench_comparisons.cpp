@@ -15,8 +15,8 @@
 #include <strings.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "candidates.h"
@@ -108,11 +108,15 @@ void runNames(benchmark::State& state, WholeFunction function, const std::vector
 // the clock cannot blur it.
 constexpr int kCallsPerPass = 64;
 
-lcutil_bench::Pass wholePass(const WholeCandidate& candidate, const std::string& first, const std::string& second) {
+// The two strings of a case, one copy that all its candidates read, so
+// that none of them gets strings placed better than the others'.
+using SharedPair = std::shared_ptr<const std::pair<std::string, std::string>>;
+
+lcutil_bench::Pass wholePass(const WholeCandidate& candidate, const SharedPair& pair) {
     return {candidate.name,
-            [function = candidate.function, first, second] {
-                const char* a = first.c_str();
-                const char* b = second.c_str();
+            [function = candidate.function, pair] {
+                const char* a = pair->first.c_str();
+                const char* b = pair->second.c_str();
                 for (int i = 0; i < kCallsPerPass; ++i) {
                     benchmark::DoNotOptimize(a);
                     benchmark::DoNotOptimize(b);
@@ -122,12 +126,12 @@ lcutil_bench::Pass wholePass(const WholeCandidate& candidate, const std::string&
             kCallsPerPass};
 }
 
-lcutil_bench::Pass boundedPass(const std::string& name, BoundedFunction function, const std::string& first,
-                               const std::string& second, std::uint32_t count) {
+lcutil_bench::Pass boundedPass(const std::string& name, BoundedFunction function, const SharedPair& pair,
+                               std::uint32_t count) {
     return {name,
-            [function, first, second, count] {
-                const char* a = first.c_str();
-                const char* b = second.c_str();
+            [function, pair, count] {
+                const char* a = pair->first.c_str();
+                const char* b = pair->second.c_str();
                 for (int i = 0; i < kCallsPerPass; ++i) {
                     benchmark::DoNotOptimize(a);
                     benchmark::DoNotOptimize(b);
@@ -149,10 +153,11 @@ lcutil_bench::Pass namesPass(const WholeCandidate& candidate, const std::vector<
             static_cast<double>(names.size() * names.size())};
 }
 
-void registerInterleaved(const std::string& name, std::vector<lcutil_bench::Pass> passes) {
-    benchmark::RegisterBenchmark(name.c_str(), [passes = std::move(passes)](benchmark::State& state) {
-        lcutil_bench::runInterleaved(state, passes);
-    });
+void registerInterleaved(const std::string& name, const std::vector<lcutil_bench::Pass>& passes) {
+    // Google Benchmark keeps the benchmark it allocates here for the life of
+    // the program; the analyzer loses sight of it in its registry.
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+    benchmark::RegisterBenchmark(name.c_str(), lcutil_bench::runInterleaved, passes);
 }
 
 void registerAll() {
@@ -161,13 +166,14 @@ void registerAll() {
             const auto [first, second] = lcutil_bench::makePair(info.pattern, length);
             const std::size_t positions = lcutil_bench::comparedPositions(info.pattern, length);
             const std::string suffix = "/" + std::to_string(length);
+            const auto pair = std::make_shared<const std::pair<std::string, std::string>>(first, second);
             std::vector<lcutil_bench::Pass> wholePasses;
             for (const WholeCandidate& candidate : kWhole) {
                 benchmark::RegisterBenchmark((std::string(info.name) + "/" + candidate.name + suffix).c_str(), runWhole,
                                              candidate.function, first, second, positions);
-                wholePasses.push_back(wholePass(candidate, first, second));
+                wholePasses.push_back(wholePass(candidate, pair));
             }
-            registerInterleaved(std::string(info.name) + "/interleaved" + suffix, std::move(wholePasses));
+            registerInterleaved(std::string(info.name) + "/interleaved" + suffix, wholePasses);
             // The bounded forms, with a count that never runs out and with one
             // that stops half way.
             const auto half = static_cast<std::uint32_t>((length + 1) / 2);
@@ -179,27 +185,28 @@ void registerAll() {
                                              runBounded, candidate.function, first, second, UINT32_MAX, positions);
                 benchmark::RegisterBenchmark((std::string(info.name) + "/" + candidate.name + "-half" + suffix).c_str(),
                                              runBounded, candidate.function, first, second, half, halfPositions);
-                boundedPasses.push_back(boundedPass(candidate.name, candidate.function, first, second, UINT32_MAX));
+                boundedPasses.push_back(boundedPass(candidate.name, candidate.function, pair, UINT32_MAX));
                 halfPasses.push_back(
-                    boundedPass(std::string(candidate.name) + "-half", candidate.function, first, second, half));
+                    boundedPass(std::string(candidate.name) + "-half", candidate.function, pair, half));
             }
-            registerInterleaved(std::string(info.name) + "/interleaved-N" + suffix, std::move(boundedPasses));
-            registerInterleaved(std::string(info.name) + "/interleaved-N-half" + suffix, std::move(halfPasses));
+            registerInterleaved(std::string(info.name) + "/interleaved-N" + suffix, boundedPasses);
+            registerInterleaved(std::string(info.name) + "/interleaved-N-half" + suffix, halfPasses);
         }
     }
     // The bounded form at counts 1..16 on strings that go on past the count.
     for (const auto pattern : {lcutil_bench::Pattern::SameCase, lcutil_bench::Pattern::CaseEveryLetter}) {
         const char* name = pattern == lcutil_bench::Pattern::SameCase ? "count-same-case" : "count-case-every-letter";
         const auto [first, second] = lcutil_bench::makePair(pattern, lcutil_bench::kLongerThanCounts);
+        const auto pair = std::make_shared<const std::pair<std::string, std::string>>(first, second);
         for (std::uint32_t count = 1; count <= lcutil_bench::kMaxShortCount; ++count) {
             std::vector<lcutil_bench::Pass> passes;
             for (const BoundedCandidate& candidate : kBounded) {
                 benchmark::RegisterBenchmark(
                     (std::string(name) + "/" + candidate.name + "/" + std::to_string(count)).c_str(), runBounded,
                     candidate.function, first, second, count, count);
-                passes.push_back(boundedPass(candidate.name, candidate.function, first, second, count));
+                passes.push_back(boundedPass(candidate.name, candidate.function, pair, count));
             }
-            registerInterleaved(std::string(name) + "/interleaved-N/" + std::to_string(count), std::move(passes));
+            registerInterleaved(std::string(name) + "/interleaved-N/" + std::to_string(count), passes);
         }
     }
     // The name lists outlive every benchmark: the interleaved passes refer
@@ -219,8 +226,8 @@ void registerAll() {
         shortPasses.push_back(namesPass(candidate, shortNames));
         allPasses.push_back(namesPass(candidate, allNames));
     }
-    registerInterleaved("names-short/interleaved/0", std::move(shortPasses));
-    registerInterleaved("names-all/interleaved/0", std::move(allPasses));
+    registerInterleaved("names-short/interleaved/0", shortPasses);
+    registerInterleaved("names-all/interleaved/0", allPasses);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <lcUtil.hpp>
 #include <map>
@@ -376,12 +377,14 @@ using HeaderMap = std::map<std::string, int, Less>;
 using LcutilUnorderedMap = std::unordered_map<std::string, int, lcutil::hash, lcutil::equal_to>;
 
 // The unordered map that lower-cases its keys before std::hash sees them.
-struct LowerCasedKeys {
-    std::unordered_map<std::string, int> table;
+class LowerCasedKeys {
+public:
+    void emplace(const char* name, int value) { table_.emplace(lowered(name), value); }
+    [[nodiscard]] std::size_t size() const { return table_.size(); }
+    [[nodiscard]] auto find(const std::string& key) const { return table_.find(lowered(key)); }
 
-    void emplace(const char* name, int value) { table.emplace(lowered(name), value); }
-    [[nodiscard]] std::size_t size() const { return table.size(); }
-    [[nodiscard]] auto find(const std::string& key) const { return table.find(lowered(key)); }
+private:
+    std::unordered_map<std::string, int> table_;
 };
 
 // A Table of the 48 canonical names, built once: std::map with each
@@ -402,7 +405,7 @@ const Table& headerTable() {
 // Table::find of each request name.
 template <typename Table>
 void findHeaders() {
-    const Table& table = headerTable<Table>();
+    const auto& table = headerTable<Table>();
     for (const std::string& query : headerQueries()) {
         benchmark::DoNotOptimize(table.find(query));
     }
@@ -453,40 +456,50 @@ std::vector<Workload> workloads() {
 // Only the identifiers come from outside, and may be missing.
 constexpr const char* kNoInput = "no identifiers found: set LCUTIL_BENCH_TEXT_DIR to a folder of C headers";
 
+// One candidate's own benchmark of a workload.
+void runPass(benchmark::State& state, const std::function<void()>& run, std::size_t (*items)()) {
+    if (items() == 0) {
+        state.SkipWithError(kNoInput);
+        return;
+    }
+    for (auto _ : state) {
+        run();
+    }
+    setItems(state, items());
+}
+
+// Every candidate of a workload, in interleaved rounds.
+void runRounds(benchmark::State& state, const std::vector<lcutil_bench::Pass>& passes, std::size_t (*items)()) {
+    if (items() == 0) {
+        state.SkipWithError(kNoInput);
+        return;
+    }
+    lcutil_bench::runInterleaved(state, passes);
+}
+
 void registerAll() {
     for (const Workload& workload : workloads()) {
+        std::vector<benchmark::internal::Benchmark*> registered;
         for (const lcutil_bench::Pass& pass : workload.passes) {
-            auto* registered =
-                benchmark::RegisterBenchmark((std::string(workload.name) + "/" + pass.name + "/0").c_str(),
-                                             [run = pass.run, items = workload.items](benchmark::State& state) {
-                                                 if (items() == 0) {
-                                                     state.SkipWithError(kNoInput);
-                                                     return;
-                                                 }
-                                                 for (auto _ : state) {
-                                                     run();
-                                                 }
-                                                 setItems(state, items());
-                                             });
-            if (std::string(workload.name) == "identifier-sort") {
-                registered->Unit(benchmark::kMillisecond);
+            registered.push_back(benchmark::RegisterBenchmark(
+                (std::string(workload.name) + "/" + pass.name + "/0").c_str(), runPass, pass.run, workload.items));
+        }
+        registered.push_back(benchmark::RegisterBenchmark((std::string(workload.name) + "/interleaved/0").c_str(),
+                                                          runRounds, workload.passes, workload.items));
+        if (std::string(workload.name) == "identifier-sort") {
+            for (auto* benchmark : registered) {
+                benchmark->Unit(benchmark::kMillisecond);
             }
         }
-        benchmark::RegisterBenchmark((std::string(workload.name) + "/interleaved/0").c_str(),
-                                     [passes = workload.passes, items = workload.items](benchmark::State& state) {
-                                         if (items() == 0) {
-                                             state.SkipWithError(kNoInput);
-                                             return;
-                                         }
-                                         lcutil_bench::runInterleaved(state, passes);
-                                     });
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    registerAll();
+    // Google Benchmark keeps the benchmarks it allocates for the life of the
+    // program; the analyzer loses sight of them in its registry.
+    registerAll();  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
