@@ -5,6 +5,7 @@ find_program(LCUTIL_CLANG_FORMAT_EXE NAMES clang-format clang-format-14)
 if(LCUTIL_CLANG_FORMAT_EXE)
     file(GLOB_RECURSE lcutil_format_sources CONFIGURE_DEPENDS
         "${PROJECT_SOURCE_DIR}/include/*.h"
+        "${PROJECT_SOURCE_DIR}/include/*.hpp"
         "${PROJECT_SOURCE_DIR}/src/*.cpp"
         "${PROJECT_SOURCE_DIR}/sqlite/*.cpp"
         "${PROJECT_SOURCE_DIR}/sqlite/*.h"
@@ -14,6 +15,7 @@ if(LCUTIL_CLANG_FORMAT_EXE)
         "${PROJECT_SOURCE_DIR}/examples/*.cpp"
         "${PROJECT_SOURCE_DIR}/lcutil-sort/*.cpp"
         "${PROJECT_SOURCE_DIR}/lcutil-sort/*.hpp"
+        "${PROJECT_SOURCE_DIR}/postgresql/*.cpp"
         "${PROJECT_SOURCE_DIR}/bench/*.cpp"
         "${PROJECT_SOURCE_DIR}/bench/*.h"
         "${PROJECT_SOURCE_DIR}/fuzz/*.cpp"
