@@ -13,16 +13,21 @@
 set -eu
 export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES=winedbg.exe=d
 shift
+# A step that fails says so: its own output is discarded.
+fail() {
+    echo "wine-run.sh: $1 failed (status $2) in $WINEPREFIX" >&2
+    exit 1
+}
 (
-    flock 9
+    flock 9 || fail "locking $WINEPREFIX.lock" $?
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        wine wineboot --init </dev/null >/dev/null 2>&1 9>&-
-        wineserver --wait 9>&-
+        wine wineboot --init </dev/null >/dev/null 2>&1 9>&- || fail "making the prefix" $?
+        wineserver --wait 9>&- || fail "waiting for the first server" $?
     fi
     if wineserver -p60 </dev/null >/dev/null 2>&1 9>&-; then
-        wine wineboot </dev/null >/dev/null 2>&1 9>&-
+        wine wineboot </dev/null >/dev/null 2>&1 9>&- || fail "starting wine's services" $?
     fi
-) 9>"$WINEPREFIX.lock"
+) 9>"$WINEPREFIX.lock" || exit 1
 if [ $# -gt 0 ]; then
     exec wine "$@"
 fi
