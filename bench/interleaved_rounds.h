@@ -61,7 +61,7 @@ inline void runInterleaved(benchmark::State& state, const std::vector<Pass>& pas
     }
     passes.front().run();  // warm
     const double once = std::max(1.0, nanosecondsOf(passes.front().run, 1));
-    const auto wanted = static_cast<double>(std::chrono::nanoseconds(kShortestTimedRun).count());
+    const auto wanted = static_cast<double>(kShortestTimedRun.count());
     const auto repeats = static_cast<std::size_t>(std::max(1.0, std::ceil(wanted / once)));
 
     std::vector<std::size_t> order(passes.size());
