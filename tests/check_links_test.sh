@@ -4,7 +4,10 @@
 # headings that exist pass (GitHub's anchors: code spans, punctuation and a
 # repeated heading); a missing file, a missing heading and a missing heading
 # on the page itself each fail with their line, also for a link over a line
-# break; links inside code are not checked.
+# break; links inside code are not checked, nor pages in a build folder of
+# any name (one holding CMakeCache.txt). The findings go to stdout before
+# the summary on stderr, also when both are one file and Python buffers
+# (the test runs without PYTHONUNBUFFERED, as a user's shell does).
 #
 # usage: check_links_test.sh PYTHON3 CHECK-LINKS WORK-DIR
 set -euo pipefail
@@ -16,7 +19,7 @@ fail() {
 }
 
 rm -rf "$work"
-mkdir -p "$work/good/docs" "$work/good/build/junk" "$work/bad/docs"
+mkdir -p "$work/good/docs" "$work/good/build/junk" "$work/good/cmake-build-debug/tests" "$work/bad/docs"
 
 cat >"$work/good/README.md" <<'PAGE'
 # Title
@@ -52,6 +55,8 @@ Back to the [front page](../README.md) and [from the top](/README.md#title).
 PAGE
 touch "$work/good/docs/plot.png"
 echo '[broken](nowhere.md)' >"$work/good/build/junk/skipped.md"
+touch "$work/good/cmake-build-debug/CMakeCache.txt"
+echo '[broken](nowhere.md)' >"$work/good/cmake-build-debug/tests/skipped.md"
 
 "$python" "$tool" "$work/good" >"$work/good.out" 2>&1 || fail "a good tree failed: $(cat "$work/good.out")"
 
@@ -69,7 +74,7 @@ PAGE
 printf '# Page\n\n## A heading\n' >"$work/bad/docs/page.md"
 
 status=0
-"$python" "$tool" "$work/bad" >"$work/bad.out" 2>&1 || status=$?
+env -u PYTHONUNBUFFERED "$python" "$tool" "$work/bad" >"$work/bad.out" 2>&1 || status=$?
 output=$(cat "$work/bad.out")
 [[ $status -eq 1 ]] || fail "a tree with broken links gave status $status: $output"
 expected=$'README.md:4: docs/gone.md: no file docs/gone.md
@@ -80,4 +85,8 @@ README.md:8: docs/gone-too.md: no file docs/gone-too.md
 check-links: 5 broken link(s)'
 [[ "$output" == "$expected" ]] || fail "unexpected report:
 $output"
+# Each stream on its own: the findings on stdout, the summary on stderr.
+env -u PYTHONUNBUFFERED "$python" "$tool" "$work/bad" >"$work/bad.stdout" 2>"$work/bad.stderr" || true
+[[ "$(cat "$work/bad.stdout")" == "${expected%$'\n'*}" ]] || fail "unexpected findings: $(cat "$work/bad.stdout")"
+[[ "$(cat "$work/bad.stderr")" == "check-links: 5 broken link(s)" ]] || fail "unexpected summary: $(cat "$work/bad.stderr")"
 echo "check_links_test: passed"
