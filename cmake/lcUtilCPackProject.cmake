@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: MIT
-# Read by cpack before each generator (CPACK_PROJECT_CONFIG_FILE). For the
-# source release in a git checkout, it packages exactly the files git tracks:
-# they are copied into a fresh tree that replaces the source directory, with
-# their list in MANIFEST.
-# Elsewhere (an unpacked source release) the whole source directory is
-# packaged, less CPACK_SOURCE_IGNORE_FILES.
+# Read by cpack before each generator (CPACK_PROJECT_CONFIG_FILE). The
+# source release holds the project's own files, copied into a fresh tree that
+# replaces the source directory, with their list in MANIFEST:
+# - in a git checkout (with git installed), the files git tracks;
+# - in an unpacked release (no .git, a MANIFEST), the files MANIFEST lists;
+# - elsewhere (a tree exported without .git), every file of the source
+#   directory less CPACK_SOURCE_IGNORE_FILES and the build trees (any folder
+#   holding a CMakeCache.txt).
 # Each Debian package's description starts with a synopsis of its own
 # (lcutil_debian_package); CPack's DEB generator would put the project's
 # summary before it, the same in all four.
@@ -23,15 +25,46 @@ endif()
 if(NOT CPACK_INSTALLED_DIRECTORIES)
     return() # binary packages
 endif()
+set(source "${CPACK_LCUTIL_SOURCE_DIR}")
 find_program(CPACK_LCUTIL_GIT git)
-if(NOT CPACK_LCUTIL_GIT OR NOT EXISTS "${CPACK_LCUTIL_SOURCE_DIR}/.git")
-    return()
-endif()
-execute_process(COMMAND "${CPACK_LCUTIL_GIT}" -c core.quotePath=off ls-files --cached
-    WORKING_DIRECTORY "${CPACK_LCUTIL_SOURCE_DIR}"
-    OUTPUT_VARIABLE tracked RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "git ls-files failed in ${CPACK_LCUTIL_SOURCE_DIR}")
+if(CPACK_LCUTIL_GIT AND EXISTS "${source}/.git")
+    execute_process(COMMAND "${CPACK_LCUTIL_GIT}" -c core.quotePath=off ls-files --cached
+        WORKING_DIRECTORY "${source}"
+        OUTPUT_VARIABLE tracked RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "git ls-files failed in ${source}")
+    endif()
+elseif(EXISTS "${source}/MANIFEST" AND NOT EXISTS "${source}/.git")
+    file(READ "${source}/MANIFEST" tracked)
+else()
+    # lcutil_release_walk(<folder>): appends the files under <folder> to
+    # `tracked`, never entering an ignored folder or a build tree.
+    function(lcutil_release_walk folder)
+        file(GLOB entries LIST_DIRECTORIES true "${folder}/*")
+        foreach(path IN LISTS entries)
+            set(keep TRUE)
+            foreach(pattern IN LISTS CPACK_SOURCE_IGNORE_FILES)
+                if(path MATCHES "${pattern}" OR "${path}/" MATCHES "${pattern}")
+                    set(keep FALSE)
+                    break()
+                endif()
+            endforeach()
+            if(NOT keep)
+                continue()
+            endif()
+            if(IS_DIRECTORY "${path}" AND NOT IS_SYMLINK "${path}")
+                if(NOT EXISTS "${path}/CMakeCache.txt")
+                    lcutil_release_walk("${path}")
+                endif()
+            else()
+                file(RELATIVE_PATH relative "${source}" "${path}")
+                string(APPEND tracked "${relative}\n")
+            endif()
+        endforeach()
+        set(tracked "${tracked}" PARENT_SCOPE)
+    endfunction()
+    set(tracked "")
+    lcutil_release_walk("${source}")
 endif()
 if(CPACK_PACKAGE_DIRECTORY)
     set(tree "${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/tracked-files")

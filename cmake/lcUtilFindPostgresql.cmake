@@ -4,7 +4,8 @@
 # sets LCUTIL_POSTGRESQL_FOUND and, when found, LCUTIL_POSTGRESQL_VERSION
 # (major number), LCUTIL_POSTGRESQL_INCLUDE_DIR (the server's headers) and
 # LCUTIL_POSTGRESQL_BINDIR, _PKGLIBDIR, _SHAREDIR, _PGXS (pg_config's
-# --bindir, --pkglibdir, --sharedir and --pgxs). LCUTIL_PG_CONFIG names the
+# --bindir, --pkglibdir, --sharedir and --pgxs), or when not found
+# LCUTIL_POSTGRESQL_PROBLEM (what is missing). LCUTIL_PG_CONFIG names the
 # pg_config to ask.
 
 function(lcutil_find_postgresql)
@@ -33,6 +34,7 @@ function(lcutil_find_postgresql)
         if(arg_REQUIRED)
             message(FATAL_ERROR "LCUTIL_BUILD_POSTGRESQL: ${problem}")
         endif()
+        set(LCUTIL_POSTGRESQL_PROBLEM "${problem}" PARENT_SCOPE)
         return()
     endif()
     string(REGEX MATCH "[0-9]+" major "${pg_version}")

@@ -29,8 +29,9 @@ lcutil_debian_package(Sort
         "This package holds the program lcutil-sort and its manual page.")
 get_target_property(lcutil_sort_lcutil_type lcUtil TYPE)
 if(lcutil_sort_lcutil_type STREQUAL "SHARED_LIBRARY")
-    # dpkg-shlibdeps finds liblcUtil.so.1 in the build tree.
+    # The program orders lines with lcUtil.hpp's inline comparison and needs
+    # no liblcUtil.so.1; should it ever need it, dpkg-shlibdeps finds it in
+    # the build tree and adds the dependency itself.
     get_target_property(lcutil_sort_lcutil_dir lcUtil BINARY_DIR)
     list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${lcutil_sort_lcutil_dir}")
-    set(CPACK_DEBIAN_SORT_PACKAGE_DEPENDS "${lcutil_runtime_package} (>= ${PROJECT_VERSION})")
 endif()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks the Debian package lcutil-sort that the debian_packages test built:
-# its files, its dependency on the library package, its manual page, and
-# the unpacked program sorting with the unpacked library.
+# its files, its dependencies (on the library package exactly when the
+# program needs liblcUtil.so.1), its manual page, and the unpacked program
+# sorting (with the unpacked library where it needs it).
 #   check_sort_package.sh PACKAGE-DIR WORK-DIR DATA-DIR
 set -euo pipefail
 
@@ -25,7 +26,13 @@ expected=$'./usr/bin/lcutil-sort\n./usr/share/doc/lcutil-sort/changelog.gz\n./us
 expected+='./usr/share/man/man1/lcutil-sort.1.gz'
 [[ "$files" == "$expected" ]] || die "lcutil-sort holds:"$'\n'"$files"
 depends=$(dpkg-deb -f "${debs[0]}" Depends)
-[[ "$depends" == *"liblcutil1 (>= "* ]] || die "lcutil-sort depends on '$depends', not on liblcutil1"
+readelf -d "$work/sort/usr/bin/lcutil-sort" >"$work/dynamic" || die "readelf failed"
+if grep -q 'NEEDED.*\[liblcUtil\.so\.1\]' "$work/dynamic"; then
+    [[ "$depends" == *"liblcutil1 (>= "* ]] || die "lcutil-sort needs liblcUtil.so.1 but depends on '$depends'"
+else
+    [[ "$depends" != *liblcutil1* ]] || die "lcutil-sort needs no liblcUtil.so.1 but depends on '$depends'"
+    [[ "$depends" == *libc6* ]] || die "lcutil-sort depends on '$depends', not on libc6"
+fi
 section=$(dpkg-deb -f "${debs[0]}" Section)
 [[ "$section" == utils ]] || die "section '$section', not utils"
 page=$(MANWIDTH=80 man -l "$work/sort/usr/share/man/man1/lcutil-sort.1.gz") || die "man -l failed"
