@@ -2,13 +2,13 @@
 # Fails on any difference between the ABI of the built shared library and the
 # baseline under abi/: a function added or removed, or a change to a
 # parameter or return type, harmless or not. The library is read with the
-# same abidw options that wrote the baseline. Exits with 77 (a skip) when
-# libabigail is not installed.
+# same abidw options that wrote the baseline. Says "SKIP:" (the test's skip
+# pattern) when libabigail is not installed.
 # usage: cmake -DABIDW=<abidw> -DABIDIFF=<abidiff> "-DABIDW_OPTIONS=<option;...>"
 #              -DBASELINE=<file.abi> -DLIBRARY=<liblcUtil.so.N> -DWORK_DIR=<dir> -P check_abi.cmake
 if(NOT ABIDW OR NOT ABIDIFF)
     message("SKIP: abidw or abidiff not found (Debian package abigail-tools)")
-    cmake_language(EXIT 77)
+    return()
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
