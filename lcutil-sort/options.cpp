@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "options.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -73,42 +75,85 @@ bool parseNumber(std::string_view text, std::uint64_t max, std::uint64_t& value)
     return true;
 }
 
-// GNU sort's SIZE: a number, then b, K, M, G, T, P, E (powers of 1024; K
-// when none) or % of the physical memory.
-std::size_t parseSize(const std::string& text) {
-    std::string_view digits = text;
-    std::uint64_t unit = 1024;
-    bool percent = false;
-    if (!digits.empty()) {
-        const char last = digits.back();
-        const char* const suffixes = "bKMGTPE";
-        const char* const found = std::strchr(suffixes, last == 'k' ? 'K' : last);
-        if (last == '%') {
-            percent = true;
-            digits.remove_suffix(1);
-        } else if (last != '\0' && found != nullptr) {
-            unit = 1;
-            for (auto power = found - suffixes; power > 0; --power) {
-                unit *= 1024U;
-            }
-            digits.remove_suffix(1);
-        }
+bool oneOf(const char* set, char c) {
+    return c != '\0' && std::strchr(set, c) != nullptr;
+}
+
+// GNU sort's SIZE, read as GNU sort reads it: blanks, an optional +,
+// decimal digits, then one of b (bytes), % (of the physical memory) or
+// k K m M g G t T P E Z Y (powers of 1024); no suffix is K. A suffix
+// letter alone counts 1 of its unit ("K" is 1024). `option` is the name
+// given, for the message.
+std::uint64_t parseSize(const std::string& text, const std::string& option) {
+    const auto fail = [&](const std::string& what) -> std::uint64_t {
+        throw Failure(what + " " + option + " argument '" + text + "'");
+    };
+    const auto tooLarge = [&]() -> std::uint64_t { throw Failure(option + " argument '" + text + "' too large"); };
+    const char* const units = "kKmMgGtTPEZY";  // in order of size: K is 1024^1, Y 1024^8
+    const std::size_t size = text.size();
+    std::size_t at = 0;
+    while (at < size && oneOf(" \t\n\v\f\r", text[at])) {
+        ++at;
     }
+    if (at < size && text[at] == '-') {
+        return fail("invalid");
+    }
+    if (at < size && text[at] == '+') {
+        ++at;
+    }
+    const std::size_t digits = at;
     std::uint64_t value = 0;
-    if (!parseNumber(digits, std::numeric_limits<std::uint64_t>::max(), value)) {
-        bad("invalid buffer size '" + text + "'");
-    }
-    if (percent) {
-        if (value > 100) {
-            bad("invalid buffer size '" + text + "': more than 100%");
+    bool overflow = false;
+    for (; at < size && text[at] >= '0' && text[at] <= '9'; ++at) {
+        const auto digit = static_cast<std::uint64_t>(text[at] - '0');
+        if (value > (UINT64_MAX - digit) / 10U) {
+            overflow = true;
         }
-        return static_cast<std::size_t>(static_cast<double>(physicalMemory()) * static_cast<double>(value) / 100.0);
+        value = overflow ? UINT64_MAX : value * 10U + digit;
     }
-    if (value != 0 && unit > std::numeric_limits<std::uint64_t>::max() / value) {
-        return SIZE_MAX;
+    if (at == digits) {  // no number: a unit letter alone is 1 of it
+        if (size == 0 || !oneOf(units, text[0])) {
+            return fail("invalid");
+        }
+        at = 0;
+        value = 1;
     }
-    value *= unit;
-    return value > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(value);
+    const auto scale = [&](unsigned powers) {
+        for (unsigned i = 0; i < powers; ++i) {
+            overflow = overflow || value > UINT64_MAX / 1024U;
+            value = overflow ? UINT64_MAX : value * 1024U;
+        }
+    };
+    if (at == size) {
+        scale(1);  // K when there is no suffix
+    } else if (oneOf(units, text[at])) {
+        const auto index = static_cast<unsigned>(std::strchr(units, text[at]) - units);
+        scale(index < 8U ? index / 2U + 1U : index - 3U);
+        if (at + 1 != size) {
+            return fail("invalid suffix in");
+        }
+    } else if (overflow || at + 1 != size || (text[at] != 'b' && text[at] != '%')) {
+        return fail("invalid suffix in");
+    } else if (text[at] == '%') {
+        const double bytes = static_cast<double>(physicalMemory()) * static_cast<double>(value) / 100.0;
+        if (!(bytes < static_cast<double>(UINT64_MAX))) {
+            return tooLarge();
+        }
+        value = static_cast<std::uint64_t>(bytes);
+    }
+    if (overflow || value > SIZE_MAX) {
+        return tooLarge();
+    }
+    return value;
+}
+
+// An option's file or folder: never empty (an empty value never takes the
+// next argument's place).
+std::string nonEmpty(std::string value, const char* what) {
+    if (value.empty()) {
+        throw Failure(withError(std::string(what) + " ''", ENOENT));
+    }
+    return value;
 }
 
 unsigned parseThreads(const std::string& text) {
@@ -162,9 +207,10 @@ public:
     Parser(int argc, char** argv) : argc_(argc), argv_(argv) {}
     Options& result() { return options_; }
 
-    // The value of an option: attached, or the next argument.
+    // The value of an option: attached (`-oFILE`, `--output=FILE`, even
+    // when empty after the '='), or the next argument.
     std::string valueOf(const std::string& name, const char* attached) {
-        if (attached != nullptr && *attached != '\0') {
+        if (attached != nullptr) {
             return attached;
         }
         if (index_ + 1 >= argc_) {
@@ -175,15 +221,16 @@ public:
 
     // Applies option `letter`; returns true when it consumed the rest of `arg`.
     bool shortOption(char letter, const char* rest) {
+        const char* const attached = *rest == '\0' ? nullptr : rest;
         switch (letter) {
             case 'o':
-                options_.output = valueOf("-o", rest);
+                options_.output = nonEmpty(valueOf("-o", attached), kOpenFailed);
                 return true;
             case 'S':
-                options_.bufferSize = parseSize(valueOf("-S", rest));
+                setBufferSize(parseSize(valueOf("-S", attached), "-S"));
                 return true;
             case 'T':
-                options_.tempDirs.push_back(valueOf("-T", rest));
+                options_.tempDirs.push_back(nonEmpty(valueOf("-T", attached), kNoTempDir));
                 return true;
             case 'r':
                 options_.reverse = true;
@@ -233,11 +280,11 @@ public:
             }
         };
         if (name == "--output") {
-            options_.output = valueOf(name, attached);
+            options_.output = nonEmpty(valueOf(name, attached), kOpenFailed);
         } else if (name == "--buffer-size") {
-            options_.bufferSize = parseSize(valueOf(name, attached));
+            setBufferSize(parseSize(valueOf(name, attached), name));
         } else if (name == "--temporary-directory") {
-            options_.tempDirs.push_back(valueOf(name, attached));
+            options_.tempDirs.push_back(nonEmpty(valueOf(name, attached), kNoTempDir));
         } else if (name == "--parallel") {
             options_.threads = parseThreads(valueOf(name, attached));
         } else if (name == "--prefix") {
@@ -295,6 +342,15 @@ public:
     }
 
 private:
+    static constexpr const char* kOpenFailed = "open failed:";
+    static constexpr const char* kNoTempDir = "cannot create a temporary file in";
+
+    // Given more than once, the largest size counts, as in GNU sort.
+    void setBufferSize(std::uint64_t size) {
+        options_.bufferSize = std::max(options_.bufferSize, static_cast<std::size_t>(size));
+        options_.bufferSizeGiven = true;
+    }
+
     Options options_;
     int argc_;
     char** argv_;
