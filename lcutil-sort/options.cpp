@@ -24,8 +24,9 @@ const char* const kHelp =
     "zero byte is an ordinary byte that orders before every other byte, and a\n"
     "line that is the start of another sorts first.\n"
     "\n"
-    "  -o, --output=FILE      write to FILE, replaced only when the sort succeeds;\n"
-    "                         FILE may be one of the inputs\n"
+    "  -o, --output=FILE      write to FILE (through symbolic links), replaced\n"
+    "                         only when the sort succeeds where it can be (else\n"
+    "                         written once all input is read); may be an input\n"
     "  -r, --reverse          reverse the order (equal lines still keep their order)\n"
     "  -u, --unique           output only the first of each group of equal lines\n"
     "  -c, --check            check that the input is sorted; report the first\n"
@@ -33,7 +34,8 @@ const char* const kHelp =
     "  -C, --check=quiet      the same, silently\n"
     "  -m, --merge            merge inputs that are already sorted\n"
     "  -S, --buffer-size=SIZE use about SIZE bytes of memory; suffixes b K M G T\n"
-    "                         (powers of 1024, K when none) or % of the memory\n"
+    "                         P E (powers of 1024, K when none) or % of the\n"
+    "                         memory; 0 for the least\n"
     "  -T, --temporary-directory=DIR\n"
     "                         temporary files in DIR (default $TMPDIR, else /tmp)\n"
     "      --parallel=N       sort with N threads (default: the CPUs this process\n"
@@ -50,7 +52,7 @@ const char* const kHelp =
     "\n"
     "Exit status: 0 on success; 1 when -c or -C finds a disorder; 2 on a bad\n"
     "option, an unreadable file, a full disk, a write error or when memory runs\n"
-    "out (then no output file is changed).\n";
+    "out (then a replaced output file is left as it was).\n";
 
 [[noreturn]] void bad(const std::string& message) {
     throw Failure(message + " (try --help)");
@@ -79,70 +81,74 @@ bool oneOf(const char* set, char c) {
     return c != '\0' && std::strchr(set, c) != nullptr;
 }
 
-// GNU sort's SIZE, read as GNU sort reads it: blanks, an optional +,
-// decimal digits, then one of b (bytes), % (of the physical memory) or
-// k K m M g G t T P E Z Y (powers of 1024); no suffix is K. A suffix
-// letter alone counts 1 of its unit ("K" is 1024). `option` is the name
-// given, for the message.
-std::uint64_t parseSize(const std::string& text, const std::string& option) {
-    const auto fail = [&](const std::string& what) -> std::uint64_t {
-        throw Failure(what + " " + option + " argument '" + text + "'");
-    };
-    const auto tooLarge = [&]() -> std::uint64_t { throw Failure(option + " argument '" + text + "' too large"); };
-    const char* const units = "kKmMgGtTPEZY";  // in order of size: K is 1024^1, Y 1024^8
-    const std::size_t size = text.size();
-    std::size_t at = 0;
-    while (at < size && oneOf(" \t\n\v\f\r", text[at])) {
-        ++at;
-    }
-    if (at < size && text[at] == '-') {
-        return fail("invalid");
-    }
-    if (at < size && text[at] == '+') {
-        ++at;
-    }
-    const std::size_t digits = at;
+// A number as strtoumax reads one: blanks, an optional +, decimal digits.
+// `end` is where the digits stop, 0 when there are none.
+struct LeadingNumber {
     std::uint64_t value = 0;
     bool overflow = false;
-    for (; at < size && text[at] >= '0' && text[at] <= '9'; ++at) {
+    std::size_t end = 0;
+};
+
+LeadingNumber leadingNumber(const std::string& text) {
+    LeadingNumber number;
+    std::size_t at = 0;
+    while (at < text.size() && oneOf(" \t\n\v\f\r", text[at])) {
+        ++at;
+    }
+    if (at < text.size() && text[at] == '+') {
+        ++at;
+    }
+    const std::size_t first = at;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
         const auto digit = static_cast<std::uint64_t>(text[at] - '0');
-        if (value > (UINT64_MAX - digit) / 10U) {
-            overflow = true;
-        }
-        value = overflow ? UINT64_MAX : value * 10U + digit;
+        number.overflow = number.overflow || number.value > (UINT64_MAX - digit) / 10U;
+        number.value = number.overflow ? UINT64_MAX : number.value * 10U + digit;
     }
-    if (at == digits) {  // no number: a unit letter alone is 1 of it
-        if (size == 0 || !oneOf(units, text[0])) {
-            return fail("invalid");
+    number.end = at == first ? 0 : at;
+    return number;
+}
+
+// Multiplies by 1024^powers; true on overflow.
+bool scale(std::uint64_t& value, unsigned powers) {
+    for (unsigned i = 0; i < powers; ++i) {
+        if (value > UINT64_MAX / 1024U) {
+            return true;
         }
-        at = 0;
-        value = 1;
+        value *= 1024U;
     }
-    const auto scale = [&](unsigned powers) {
-        for (unsigned i = 0; i < powers; ++i) {
-            overflow = overflow || value > UINT64_MAX / 1024U;
-            value = overflow ? UINT64_MAX : value * 1024U;
+    return false;
+}
+
+// GNU sort's SIZE, read as GNU sort reads it: a number, then b (bytes), %
+// (of the physical memory) or one of k K m M g G t T P E Z Y (powers of
+// 1024); no suffix is K. A suffix letter alone counts 1 of its unit ("K" is
+// 1024). `option` is the name given, for the message.
+std::uint64_t parseSize(const std::string& text, const std::string& option) {
+    const char* const units = "kKmMgGtTPEZY";  // in order of size: K is 1024^1, Y 1024^8
+    LeadingNumber number = leadingNumber(text);
+    if (number.end == 0) {
+        if (text.empty() || !oneOf(units, text[0])) {
+            throw Failure("invalid " + option + " argument '" + text + "'");
         }
-    };
-    if (at == size) {
-        scale(1);  // K when there is no suffix
-    } else if (oneOf(units, text[at])) {
-        const auto index = static_cast<unsigned>(std::strchr(units, text[at]) - units);
-        scale(index < 8U ? index / 2U + 1U : index - 3U);
-        if (at + 1 != size) {
-            return fail("invalid suffix in");
-        }
-    } else if (overflow || at + 1 != size || (text[at] != 'b' && text[at] != '%')) {
-        return fail("invalid suffix in");
-    } else if (text[at] == '%') {
+        number.value = 1;
+    }
+    const std::string suffix = text.substr(number.end);
+    bool overflow = number.overflow;
+    std::uint64_t value = number.value;
+    if (suffix.empty()) {
+        overflow = scale(value, 1) || overflow;
+    } else if (suffix.size() == 1 && oneOf(units, suffix[0])) {
+        const auto index = static_cast<unsigned>(std::strchr(units, suffix[0]) - units);
+        overflow = scale(value, index < 8U ? index / 2U + 1U : index - 3U) || overflow;
+    } else if (!overflow && suffix == "%") {
         const double bytes = static_cast<double>(physicalMemory()) * static_cast<double>(value) / 100.0;
-        if (!(bytes < static_cast<double>(UINT64_MAX))) {
-            return tooLarge();
-        }
-        value = static_cast<std::uint64_t>(bytes);
+        overflow = !(bytes < static_cast<double>(UINT64_MAX));
+        value = overflow ? 0 : static_cast<std::uint64_t>(bytes);
+    } else if (overflow || suffix != "b") {
+        throw Failure("invalid suffix in " + option + " argument '" + text + "'");
     }
     if (overflow || value > SIZE_MAX) {
-        return tooLarge();
+        throw Failure(option + " argument '" + text + "' too large");
     }
     return value;
 }

@@ -11,9 +11,9 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <utility>
@@ -31,13 +31,13 @@ char cleanupPath[kMaxPath];             // NOLINT(cppcoreguidelines-avoid-non-co
 std::atomic<bool> cleanupArmed{false};  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 // The signals whose default action ends the program and that a user or a
 // limit sends; faults (SIGSEGV and the like) are left to their handlers.
-constexpr int kCleanupSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2,
-                                   SIGXCPU, SIGPIPE, SIGVTALRM, SIGPROF,
+constexpr int kCleanupSignals[] = {
+    SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGPIPE, SIGVTALRM, SIGPROF,
 #if defined(SIGPOLL)
-                                   SIGPOLL,
+    SIGPOLL,
 #endif
 #if defined(SIGPWR)
-                                   SIGPWR,
+    SIGPWR,
 #endif
 };
 
@@ -95,7 +95,7 @@ std::string followLinks(std::string path, bool& opaque) {
             return path;
         }
         std::string target(PATH_MAX, '\0');
-        const ssize_t size = readlink(path.c_str(), &target[0], target.size());
+        const ssize_t size = readlink(path.c_str(), target.data(), target.size());
         if (size <= 0 || static_cast<std::size_t>(size) >= target.size()) {
             opaque = true;
             return path;

@@ -49,7 +49,7 @@ public:
 private:
     enum class Mode { standard, replace, copy, direct };
 
-    void createBeside(const std::string& dir, const std::string& base, bool exists, const struct stat& info);
+    void createBeside(const std::string& folder, const std::string& base, bool exists, const struct stat& info);
     void discardTemp();
     void commitReplace();
     void commitCopy();
@@ -58,7 +58,7 @@ private:
     std::string target_;  // the file it names (replace)
     std::string name_;    // 'FILE', for messages
     std::string writeName_;
-    std::string temp_;    // the named temporary file (replace, where no anonymous one)
+    std::string temp_;  // the named temporary file (replace, where no anonymous one)
     TempFiles& temps_;
     int fd_ = -1;
     Mode mode_ = Mode::standard;
