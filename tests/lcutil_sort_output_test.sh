@@ -252,7 +252,7 @@ if [[ -d /proc/self/fd ]]; then
         ((started)) || fail "SIG$signal: no -o file open within 30 seconds"
         [[ -n "$(find "$work/out-dir" -name '.keep.lcutil-sort.*')" ]] && named_temp=1
         kill -s "$signal" "$pid"
-        wait "$pid"
+        wait "$pid" 2>/dev/null # (not the shell's report of the signal)
         status=$?
         exec 3>&-
         expected=$((128 + $(kill -l "$signal")))
