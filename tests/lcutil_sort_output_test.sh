@@ -160,8 +160,7 @@ else
 fi
 
 # A read-only file: as for GNU sort, root writes it (and it stays read-only)
-# and a user may not ("open failed: ...: Permission denied", before any
-# input is opened: the missing input is never reached).
+# and a user may not (see the user's cases below).
 fresh
 chmod 444 "$work/case/file"
 cp -p "$work/case/file" "$work/case/gnu"
@@ -171,9 +170,6 @@ run "-o READ-ONLY" "$gnu_status" -o "$work/case/file" "$work/case/file"
 cmp -s "$work/case/file" "$work/case/gnu" || fail "-o READ-ONLY: not GNU sort's result"
 if [[ $gnu_status -eq 0 ]]; then
     [[ "$(stat -c %a "$work/case/file")" == 444 ]] || fail "-o READ-ONLY: mode $(stat -c %a "$work/case/file")"
-else
-    run "-o READ-ONLY before any input" 2 -o "$work/case/file" "$work/case/missing"
-    grep -q "open failed: '$work/case/file': Permission denied" "$work/err" || fail "-o READ-ONLY: $(cat "$work/err")"
 fi
 no_debris "-o READ-ONLY" "$work/case"
 
@@ -186,12 +182,81 @@ cmp -s "$work/case/file" "$work/sorted" || fail "-o in a read-only folder: not s
 printf 'b\na\n' >"$work/case/file"
 run "-o in a read-only folder, input missing" 2 -o "$work/case/file" "$work/case/file" "$work/case/missing"
 [[ "$(cat "$work/case/file")" == "$(printf 'b\na')" ]] || fail "-o in a read-only folder, input missing: changed"
-if [[ $uid -ne 0 ]]; then
-    run "-o a new file in a read-only folder" 2 -o "$work/case/new" "$work/case/file"
-    grep -q "open failed: '$work/case/new': Permission denied" "$work/err" || fail "-o new, read-only folder: $(cat "$work/err")"
-fi
 chmod 755 "$work/case"
 no_debris "-o in a read-only folder" "$work/case"
+
+# A user's cases, also when the suite runs as root: then as the user 65534,
+# with a copy of the program in a folder that user may enter (where it can
+# run from there: not from a tree in a folder of mode 700 with shared
+# libraries beside it).
+user_case=$work/user
+mkdir "$user_case"
+as_user=()
+if [[ $uid -eq 0 ]]; then
+    mkdir "$work/program"
+    chmod 755 "$work" "$user_case" "$work/program"
+    cp "$tool" "$work/program/lcutil-sort"
+    user_tool=$work/program/lcutil-sort
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    if ! "${as_user[@]}" "$user_tool" --version >/dev/null 2>&1; then
+        as_user=(skip)
+    fi
+else
+    user_tool=$tool
+fi
+if [[ "${as_user[*]}" == skip ]]; then
+    echo "SKIP: a user's -o cases as root: the program does not run as user 65534 from $work/program"
+else
+    # user_run NAME EXPECTED-STATUS ARGS...
+    user_run() {
+        local name=$1 expected=$2 status
+        shift 2
+        "${as_user[@]}" "$user_tool" "$@" >"$work/stdout" 2>"$work/err"
+        status=$?
+        [[ $status -eq $expected ]] || fail "$name: exit status $status, expected $expected ($(cat "$work/err"))"
+    }
+    mine() {
+        if [[ $uid -eq 0 ]]; then chown 65534:65534 "$@"; fi
+    }
+    # The user's own read-only file: refused before any input is opened.
+    mkdir "$user_case/own"
+    printf 'b\na\n' >"$user_case/own/file"
+    chmod 444 "$user_case/own/file"
+    mine "$user_case/own" "$user_case/own/file"
+    user_run "user: -o READ-ONLY" 2 -o "$user_case/own/file" "$user_case/own/missing"
+    grep -q "open failed: '$user_case/own/file': Permission denied" "$work/err" ||
+        fail "user: -o READ-ONLY: $(cat "$work/err")"
+    [[ "$(cat "$user_case/own/file")" == "$(printf 'b\na')" ]] || fail "user: -o READ-ONLY: file changed"
+    # A writable file in a folder the user may not write: written through,
+    # the inode kept; a new file there is refused before any work.
+    mkdir "$user_case/closed"
+    printf 'b\na\n' >"$user_case/closed/file"
+    mine "$user_case/closed/file"
+    chmod 555 "$user_case/closed"
+    inode=$(stat -c %i "$user_case/closed/file")
+    user_run "user: -o in a read-only folder" 0 -o "$user_case/closed/file" "$user_case/closed/file"
+    [[ "$(cat "$user_case/closed/file")" == "$(printf 'a\nb')" ]] || fail "user: -o in a read-only folder: not sorted"
+    [[ "$(stat -c %i "$user_case/closed/file")" == "$inode" ]] || fail "user: -o in a read-only folder: new inode"
+    user_run "user: -o new in a read-only folder" 2 -o "$user_case/closed/new" "$user_case/own/missing"
+    grep -q "open failed: '$user_case/closed/new': Permission denied" "$work/err" ||
+        fail "user: -o new in a read-only folder: $(cat "$work/err")"
+    chmod 755 "$user_case/closed"
+    # Another user's file that the user may write (through its group): the
+    # owner stays, so it is written through (as root only: it needs two users).
+    if [[ $uid -eq 0 ]]; then
+        mkdir "$user_case/shared"
+        chmod 777 "$user_case/shared"
+        printf 'b\na\n' >"$user_case/shared/file"
+        chown 0:65534 "$user_case/shared/file"
+        chmod 664 "$user_case/shared/file"
+        as_user=(setpriv --reuid=65534 --regid=65534 --groups=65534)
+        user_run "user: -o another user's file" 0 -o "$user_case/shared/file" "$user_case/shared/file"
+        [[ "$(stat -c %u:%g:%a "$user_case/shared/file")" == 0:65534:664 ]] ||
+            fail "user: -o another user's file: now $(stat -c %u:%g:%a "$user_case/shared/file")"
+        [[ "$(cat "$user_case/shared/file")" == "$(printf 'a\nb')" ]] || fail "user: -o another user's file: not sorted"
+    fi
+    no_debris "user" "$user_case"
+fi
 
 # ---- failures, limits and signals ------------------------------------------------
 
