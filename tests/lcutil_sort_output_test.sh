@@ -186,9 +186,8 @@ chmod 755 "$work/case"
 no_debris "-o in a read-only folder" "$work/case"
 
 # A user's cases, also when the suite runs as root: then as the user 65534,
-# with a copy of the program in a folder that user may enter (where it can
-# run from there: not from a tree in a folder of mode 700 with shared
-# libraries beside it).
+# with a copy of the program, where that user can reach the files (not
+# below a folder of mode 700).
 user_case=$work/user
 mkdir "$user_case"
 as_user=()
@@ -198,14 +197,15 @@ if [[ $uid -eq 0 ]]; then
     cp "$tool" "$work/program/lcutil-sort"
     user_tool=$work/program/lcutil-sort
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    if ! "${as_user[@]}" "$user_tool" --version >/dev/null 2>&1; then
+    printf 'b\na\n' >"$user_case/probe"
+    if ! "${as_user[@]}" "$user_tool" "$user_case/probe" >/dev/null 2>&1; then
         as_user=(skip)
     fi
 else
     user_tool=$tool
 fi
 if [[ "${as_user[*]}" == skip ]]; then
-    echo "SKIP: a user's -o cases as root: the program does not run as user 65534 from $work/program"
+    echo "SKIP: a user's -o cases as root: user 65534 cannot run the program on a file in $user_case"
 else
     # user_run NAME EXPECTED-STATUS ARGS...
     user_run() {
@@ -255,6 +255,7 @@ else
             fail "user: -o another user's file: now $(stat -c %u:%g:%a "$user_case/shared/file")"
         [[ "$(cat "$user_case/shared/file")" == "$(printf 'a\nb')" ]] || fail "user: -o another user's file: not sorted"
     fi
+    rm -f "$user_case/probe"
     no_debris "user" "$user_case"
 fi
 
