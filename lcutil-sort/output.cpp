@@ -144,6 +144,50 @@ std::string randomSuffix() {
     return suffix;
 }
 
+// Closes a descriptor at the end of its scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&&) = delete;
+    Descriptor& operator=(Descriptor&&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// Writes all that is left of `from` into the file `path` (opened now, with
+// O_TRUNC), as GNU sort writes its output.
+void copyInto(int from, const std::string& fromName, const std::string& path, const std::string& name) {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        throw Failure(withError("open failed: " + name, errno));
+    }
+    Descriptor output(fd);
+    constexpr std::size_t kBuffer = std::size_t{1} << 20U;
+    const std::unique_ptr<char[]> buffer(new char[kBuffer]);
+    Writer writer(fd, name, 1);
+    for (;;) {
+        const std::size_t got = readSome(from, buffer.get(), kBuffer, fromName);
+        if (got == 0) {
+            break;
+        }
+        writer.write(buffer.get(), got);
+    }
+    writer.flush();
+    if (close(output.release()) != 0) {
+        throw Failure(withError("error writing " + name, errno));
+    }
+}
+
 }  // namespace
 
 void installSignalCleanup() {
@@ -301,6 +345,20 @@ void Output::commit() {
 }
 
 void Output::commitReplace() {
+    if (!linkAndRename()) {
+        // FILE is a mount point (a file bound over another): write it through.
+        const int fd = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);  // NOLINT(cppcoreguidelines-pro-type-vararg)
+        if (fd < 0) {
+            throw Failure(withError("cannot read back a temporary file beside " + name_, errno));
+        }
+        const Descriptor input(fd);
+        copyInto(fd, "a temporary file beside " + name_, path_, name_);
+        discardTemp();
+    }
+    mode_ = Mode::standard;
+}
+
+bool Output::linkAndRename() {
     // No handled signal comes between naming the new file and renaming it.
     const SignalsBlocked blocked;
     if (anonymous_) {
@@ -333,53 +391,21 @@ void Output::commitReplace() {
     }
     if (!temp_.empty()) {
         if (rename(temp_.c_str(), target_.c_str()) != 0) {
+            if (errno == EBUSY || errno == EXDEV) {
+                return false;
+            }
             throw Failure(withError("cannot replace " + name_, errno));
         }
         cleanupArmed.store(false);
         temp_.clear();
     }
-    mode_ = Mode::standard;
+    return true;
 }
 
 void Output::commitCopy() {
     const int spool = open();
     rewind(spool, writeName_);
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        throw Failure(withError("open failed: " + name_, errno));
-    }
-    class Closer {
-    public:
-        explicit Closer(int fd) : fd_(fd) {}
-        Closer(const Closer&) = delete;
-        Closer& operator=(const Closer&) = delete;
-        Closer(Closer&&) = delete;
-        Closer& operator=(Closer&&) = delete;
-        ~Closer() {
-            if (fd_ >= 0) {
-                close(fd_);
-            }
-        }
-        int release() { return std::exchange(fd_, -1); }
-
-    private:
-        int fd_;
-    } closer(fd);
-    constexpr std::size_t kBuffer = std::size_t{1} << 20U;
-    const std::unique_ptr<char[]> buffer(new char[kBuffer]);
-    Writer writer(fd, name_, 1);
-    for (;;) {
-        const std::size_t got = readSome(spool, buffer.get(), kBuffer, writeName_);
-        if (got == 0) {
-            break;
-        }
-        writer.write(buffer.get(), got);
-    }
-    writer.flush();
-    if (close(closer.release()) != 0) {
-        throw Failure(withError("error writing " + name_, errno));
-    }
+    copyInto(spool, writeName_, path_, name_);
 }
 
 }  // namespace lcsort

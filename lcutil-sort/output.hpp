@@ -24,7 +24,8 @@ void installSignalCleanup();
 //   written, whose owner and group the new file can keep: the output goes
 //   to a temporary file beside it (with no name at all where the file
 //   system allows, else `.FILE.lcutil-sort.XXXXXX`), which gets FILE's
-//   owner, group and mode and is renamed over FILE by commit();
+//   owner, group and mode and is renamed over FILE by commit() (copied
+//   into it where FILE is a mount point);
 // - another regular file (more hard links, a folder that may not be
 //   written, an owner that cannot be kept, a name through /proc such as
 //   /dev/stdout): the output goes to a temporary file of TempFiles and
@@ -52,6 +53,7 @@ private:
     void createBeside(const std::string& folder, const std::string& base, bool exists, const struct stat& info);
     void discardTemp();
     void commitReplace();
+    bool linkAndRename();  // false when FILE is a mount point
     void commitCopy();
 
     std::string path_;    // as given

@@ -112,6 +112,7 @@ grep -q "open failed: '$work/case': Is a directory" "$work/err" || fail "-o FOLD
 
 # /dev/stdout and /dev/fd/1 (links into /proc) only in a mount namespace of
 # its own, on a /dev that is a tmpfs there: the machine's /dev is never used.
+# A file bound over another there too.
 namespace=()
 if unshare -m true 2>/dev/null; then
     namespace=(unshare -m)
@@ -127,7 +128,12 @@ if ((${#namespace[@]})); then
         "$1" -o /dev/stdout "$2" >"$3/to-file" || exit 4
         "$1" -o /dev/fd/1 "$2" | cat >"$3/to-pipe" || exit 5
         [[ -L /dev/stdout && -L /dev/fd ]] || exit 6
-        exit "$(find /dev -mindepth 1 ! -name stdout ! -name fd | wc -l)"
+        [[ -z "$(find /dev -mindepth 1 ! -name stdout ! -name fd)" ]] || exit 7
+        # A file bound over another (a mount point) cannot be renamed over:
+        # it is written through.
+        cp "$2" "$3/bound-source" && : >"$3/bound" && mount --bind "$3/bound-source" "$3/bound" || exit 8
+        "$1" -o "$3/bound" "$3/bound" || exit 9
+        [[ -z "$(find "$3" -maxdepth 1 -name "*lcutil-sort*")" ]] || exit 10
     ' namespace "$tool" "$work/case/file" "$work" 2>"$work/err"
     status=$?
     if [[ $status -eq 3 ]]; then
@@ -136,6 +142,7 @@ if ((${#namespace[@]})); then
         [[ $status -eq 0 ]] || fail "-o /dev/stdout: step $status failed ($(cat "$work/err"))"
         cmp -s "$work/to-file" "$work/sorted" || fail "-o /dev/stdout to a file: $(cat "$work/to-file")"
         cmp -s "$work/to-pipe" "$work/sorted" || fail "-o /dev/fd/1 to a pipe: $(cat "$work/to-pipe")"
+        cmp -s "$work/bound-source" "$work/sorted" || fail "-o a mount point: $(cat "$work/bound-source")"
     fi
 else
     echo "SKIP: -o /dev/stdout: unshare -m is not permitted here"
