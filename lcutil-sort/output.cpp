@@ -283,16 +283,27 @@ void Output::createBeside(const std::string& folder, const std::string& base, bo
             }
             throw Failure(withError("open failed: " + name_, error));
         }
-        arm(temp_);
+        try {
+            arm(temp_);
+        } catch (...) {
+            discardTemp();
+            throw;
+        }
     }
-    if (exists && (info.st_uid != geteuid() || info.st_gid != getegid()) &&
-        fchown(fd_, info.st_uid, info.st_gid) != 0) {
-        discardTemp();  // the new file could not keep FILE's owner or group
-        mode_ = Mode::copy;
-        return;
-    }
-    if (fchmod(fd_, mode) != 0) {
-        throw Failure(withError("cannot set the mode of a temporary file beside " + name_, errno));
+    // A constructor that throws runs no destructor: the file goes here.
+    try {
+        if (exists && (info.st_uid != geteuid() || info.st_gid != getegid()) &&
+            fchown(fd_, info.st_uid, info.st_gid) != 0) {
+            discardTemp();  // the new file could not keep FILE's owner or group
+            mode_ = Mode::copy;
+            return;
+        }
+        if (fchmod(fd_, mode) != 0) {
+            throw Failure(withError("cannot set the mode of a temporary file beside " + name_, errno));
+        }
+    } catch (...) {
+        discardTemp();
+        throw;
     }
 }
 
