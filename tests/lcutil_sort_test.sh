@@ -271,31 +271,19 @@ if sort -S 1K /dev/null >/dev/null 2>&1; then
 else
     echo "SKIP: -S forms against GNU sort: no GNU sort here"
 fi
-# -S 0 is the least buffer, not the default: lines held in a fifo are
-# already in sorted runs in -T while the input is still open.
-mkdir "$work/tmp-s0"
-for size in 0 0% 0b; do
-    mkfifo "$work/fifo-s0"
-    "${tool[@]}" -S "$size" -T "$work/tmp-s0" <"$work/fifo-s0" >"$work/out-s0" 2>"$work/err" &
-    pid=$!
-    exec 4>"$work/fifo-s0"
-    head -c 100000 "$work/big" >&4
-    runs=0
-    for _ in $(seq 1 200); do
-        for link in /proc/"$pid"/fd/*; do
-            [[ "$(readlink "$link" 2>/dev/null)" == "$work/tmp-s0/"* ]] && runs=1
-        done
-        ((runs)) && break
-        sleep 0.05
-    done
-    exec 4>&-
-    wait "$pid" || fail "-S $size: exit status $? ($(cat "$work/err"))"
-    ((runs)) || fail "-S $size: no sorted run in -T within 10 seconds: not the least buffer"
-    rm -f "$work/fifo-s0"
+# -S 0 is the least buffer, not the default: 100 KB of lines need sorted
+# runs in -T, which a missing -T refuses, where the default buffer holds
+# them. Given twice, the larger size counts, in either order.
+head -c 100000 "$work/big" >"$work/100k"
+"${tool[@]}" -S 1M "$work/100k" >"$work/expected"
+for args in "-S 0" "-S 0%" "-S 0b" "-S 0 -S 0b"; do
+    # shellcheck disable=SC2086 # the options are meant to split into words
+    expect_error "$args" "cannot create a temporary file in '$work/no-such-dir'" $args -T "$work/no-such-dir" "$work/100k"
 done
-[[ -d /proc/self/fd ]] || echo "SKIP: -S 0: no /proc/PID/fd to see the runs (the checks above failed)"
-# Given twice, the larger counts (the order does not matter).
-expect_output "-S 0 -S 1M" "$data/sort_expected.txt" -S 0 -S 1M "$data/sort_input.txt"
+for args in "" "-S 0 -S 1M" "-S 1M -S 0" "-S 1M --buffer-size=0"; do
+    # shellcheck disable=SC2086
+    expect_output "[$args] in memory" "$work/expected" $args -T "$work/no-such-dir" "$work/100k"
+done
 
 # An empty value is an error and never takes the next argument's place.
 printf 'z\ny\n' >"$work/victim"
