@@ -369,30 +369,37 @@ void Output::commitReplace() {
     mode_ = Mode::standard;
 }
 
+// Gives the anonymous file a name: FILE's where there is no FILE yet
+// (then nothing is left to rename), else a temporary name beside it.
+void Output::nameAnonymous() {
+    const std::string source = procPath(fd_);
+    if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return;
+    }
+    if (errno != EEXIST) {
+        throw Failure(withError("cannot write " + name_, errno));
+    }
+    const std::string folder = folderOf(target_);
+    const std::string prefix = tempPrefix(folder, target_.substr(folder.size()));
+    constexpr int kTries = 100;
+    for (int attempt = 0;; ++attempt) {
+        std::string name = prefix + randomSuffix();
+        if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temp_ = std::move(name);
+            arm(temp_);
+            return;
+        }
+        if (errno != EEXIST || attempt == kTries) {
+            throw Failure(withError("cannot write " + name_, errno));
+        }
+    }
+}
+
 bool Output::linkAndRename() {
     // No handled signal comes between naming the new file and renaming it.
     const SignalsBlocked blocked;
     if (anonymous_) {
-        const std::string source = procPath(fd_);
-        if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno != EEXIST) {
-                throw Failure(withError("cannot write " + name_, errno));
-            }
-            const std::string folder = folderOf(target_);
-            const std::string prefix = tempPrefix(folder, target_.substr(folder.size()));
-            constexpr int kTries = 100;
-            for (int attempt = 0;; ++attempt) {
-                std::string name = prefix + randomSuffix();
-                if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                    temp_ = std::move(name);
-                    arm(temp_);
-                    break;
-                }
-                if (errno != EEXIST || attempt == kTries) {
-                    throw Failure(withError("cannot write " + name_, errno));
-                }
-            }
-        }
+        nameAnonymous();
     }
     const int fd = fd_;
     fd_ = -1;

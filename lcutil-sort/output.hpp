@@ -53,6 +53,7 @@ private:
     void createBeside(const std::string& folder, const std::string& base, bool exists, const struct stat& info);
     void discardTemp();
     void commitReplace();
+    void nameAnonymous();
     bool linkAndRename();  // false when FILE is a mount point
     void commitCopy();
 
