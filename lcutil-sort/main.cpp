@@ -3,11 +3,13 @@
 // A-Z, nothing else), in parallel and in bounded memory.
 
 #include <cstdio>
+#include <exception>
 #include <new>
 
 #include "failure.hpp"
 #include "merge.hpp"
 #include "options.hpp"
+#include "output.hpp"
 #include "sort.hpp"
 #include "system.hpp"
 
@@ -38,9 +40,10 @@ int run(int argc, char** argv) {
     if (options.check != Check::none) {
         return checkInput(options, order);
     }
-    Output output(options.output);
     TempFiles temps(options.tempDirs);
-    Writer writer(output.open(), output.name(), std::size_t{1} << 20U);
+    Output output(options.output, temps);
+    const int fd = output.open();
+    Writer writer(fd, output.name(), std::size_t{1} << 20U);
     Sink sink(writer, options.delimiter, order, options.unique);
     if (options.merge) {
         mergeInputs(options, order, temps, sink);
@@ -62,6 +65,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", kProgram, failure.what());
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s: out of memory\n", kProgram);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
     }
     return kExitTrouble;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "options.hpp"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -22,8 +24,9 @@ const char* const kHelp =
     "zero byte is an ordinary byte that orders before every other byte, and a\n"
     "line that is the start of another sorts first.\n"
     "\n"
-    "  -o, --output=FILE      write to FILE, replaced only when the sort succeeds;\n"
-    "                         FILE may be one of the inputs\n"
+    "  -o, --output=FILE      write to FILE (through symbolic links), replaced\n"
+    "                         only when the sort succeeds where it can be (else\n"
+    "                         written once all input is read); may be an input\n"
     "  -r, --reverse          reverse the order (equal lines still keep their order)\n"
     "  -u, --unique           output only the first of each group of equal lines\n"
     "  -c, --check            check that the input is sorted; report the first\n"
@@ -31,7 +34,8 @@ const char* const kHelp =
     "  -C, --check=quiet      the same, silently\n"
     "  -m, --merge            merge inputs that are already sorted\n"
     "  -S, --buffer-size=SIZE use about SIZE bytes of memory; suffixes b K M G T\n"
-    "                         (powers of 1024, K when none) or % of the memory\n"
+    "                         P E (powers of 1024, K when none) or % of the\n"
+    "                         memory; 0 for the least\n"
     "  -T, --temporary-directory=DIR\n"
     "                         temporary files in DIR (default $TMPDIR, else /tmp)\n"
     "      --parallel=N       sort with N threads (default: the CPUs this process\n"
@@ -48,7 +52,7 @@ const char* const kHelp =
     "\n"
     "Exit status: 0 on success; 1 when -c or -C finds a disorder; 2 on a bad\n"
     "option, an unreadable file, a full disk, a write error or when memory runs\n"
-    "out (then no output file is changed).\n";
+    "out (then a replaced output file is left as it was).\n";
 
 [[noreturn]] void bad(const std::string& message) {
     throw Failure(message + " (try --help)");
@@ -73,42 +77,89 @@ bool parseNumber(std::string_view text, std::uint64_t max, std::uint64_t& value)
     return true;
 }
 
-// GNU sort's SIZE: a number, then b, K, M, G, T, P, E (powers of 1024; K
-// when none) or % of the physical memory.
-std::size_t parseSize(const std::string& text) {
-    std::string_view digits = text;
-    std::uint64_t unit = 1024;
-    bool percent = false;
-    if (!digits.empty()) {
-        const char last = digits.back();
-        const char* const suffixes = "bKMGTPE";
-        const char* const found = std::strchr(suffixes, last == 'k' ? 'K' : last);
-        if (last == '%') {
-            percent = true;
-            digits.remove_suffix(1);
-        } else if (last != '\0' && found != nullptr) {
-            unit = 1;
-            for (auto power = found - suffixes; power > 0; --power) {
-                unit *= 1024U;
-            }
-            digits.remove_suffix(1);
-        }
-    }
+bool oneOf(const char* set, char c) {
+    return c != '\0' && std::strchr(set, c) != nullptr;
+}
+
+// A number as strtoumax reads one: blanks, an optional +, decimal digits.
+// `end` is where the digits stop, 0 when there are none.
+struct LeadingNumber {
     std::uint64_t value = 0;
-    if (!parseNumber(digits, std::numeric_limits<std::uint64_t>::max(), value)) {
-        bad("invalid buffer size '" + text + "'");
+    bool overflow = false;
+    std::size_t end = 0;
+};
+
+LeadingNumber leadingNumber(const std::string& text) {
+    LeadingNumber number;
+    std::size_t at = 0;
+    while (at < text.size() && oneOf(" \t\n\v\f\r", text[at])) {
+        ++at;
     }
-    if (percent) {
-        if (value > 100) {
-            bad("invalid buffer size '" + text + "': more than 100%");
+    if (at < text.size() && text[at] == '+') {
+        ++at;
+    }
+    const std::size_t first = at;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        const auto digit = static_cast<std::uint64_t>(text[at] - '0');
+        number.overflow = number.overflow || number.value > (UINT64_MAX - digit) / 10U;
+        number.value = number.overflow ? UINT64_MAX : number.value * 10U + digit;
+    }
+    number.end = at == first ? 0 : at;
+    return number;
+}
+
+// Multiplies by 1024^powers; true on overflow.
+bool scale(std::uint64_t& value, unsigned powers) {
+    for (unsigned i = 0; i < powers; ++i) {
+        if (value > UINT64_MAX / 1024U) {
+            return true;
         }
-        return static_cast<std::size_t>(static_cast<double>(physicalMemory()) * static_cast<double>(value) / 100.0);
+        value *= 1024U;
     }
-    if (value != 0 && unit > std::numeric_limits<std::uint64_t>::max() / value) {
-        return SIZE_MAX;
+    return false;
+}
+
+// GNU sort's SIZE, read as GNU sort reads it: a number, then b (bytes), %
+// (of the physical memory) or one of k K m M g G t T P E Z Y (powers of
+// 1024); no suffix is K. A suffix letter alone counts 1 of its unit ("K" is
+// 1024). `option` is the name given, for the message.
+std::uint64_t parseSize(const std::string& text, const std::string& option) {
+    const char* const units = "kKmMgGtTPEZY";  // in order of size: K is 1024^1, Y 1024^8
+    LeadingNumber number = leadingNumber(text);
+    if (number.end == 0) {
+        if (text.empty() || !oneOf(units, text[0])) {
+            throw Failure("invalid " + option + " argument '" + text + "'");
+        }
+        number.value = 1;
     }
-    value *= unit;
-    return value > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(value);
+    const std::string suffix = text.substr(number.end);
+    bool overflow = number.overflow;
+    std::uint64_t value = number.value;
+    if (suffix.empty()) {
+        overflow = scale(value, 1) || overflow;
+    } else if (suffix.size() == 1 && oneOf(units, suffix[0])) {
+        const auto index = static_cast<unsigned>(std::strchr(units, suffix[0]) - units);
+        overflow = scale(value, index < 8U ? index / 2U + 1U : index - 3U) || overflow;
+    } else if (!overflow && suffix == "%") {
+        const double bytes = static_cast<double>(physicalMemory()) * static_cast<double>(value) / 100.0;
+        overflow = !(bytes < static_cast<double>(UINT64_MAX));
+        value = overflow ? 0 : static_cast<std::uint64_t>(bytes);
+    } else if (overflow || suffix != "b") {
+        throw Failure("invalid suffix in " + option + " argument '" + text + "'");
+    }
+    if (overflow || value > SIZE_MAX) {
+        throw Failure(option + " argument '" + text + "' too large");
+    }
+    return value;
+}
+
+// An option's file or folder: never empty (an empty value never takes the
+// next argument's place).
+std::string nonEmpty(std::string value, const char* what) {
+    if (value.empty()) {
+        throw Failure(withError(std::string(what) + " ''", ENOENT));
+    }
+    return value;
 }
 
 unsigned parseThreads(const std::string& text) {
@@ -162,9 +213,10 @@ public:
     Parser(int argc, char** argv) : argc_(argc), argv_(argv) {}
     Options& result() { return options_; }
 
-    // The value of an option: attached, or the next argument.
+    // The value of an option: attached (`-oFILE`, `--output=FILE`, even
+    // when empty after the '='), or the next argument.
     std::string valueOf(const std::string& name, const char* attached) {
-        if (attached != nullptr && *attached != '\0') {
+        if (attached != nullptr) {
             return attached;
         }
         if (index_ + 1 >= argc_) {
@@ -175,15 +227,16 @@ public:
 
     // Applies option `letter`; returns true when it consumed the rest of `arg`.
     bool shortOption(char letter, const char* rest) {
+        const char* const attached = *rest == '\0' ? nullptr : rest;
         switch (letter) {
             case 'o':
-                options_.output = valueOf("-o", rest);
+                options_.output = nonEmpty(valueOf("-o", attached), kOpenFailed);
                 return true;
             case 'S':
-                options_.bufferSize = parseSize(valueOf("-S", rest));
+                setBufferSize(parseSize(valueOf("-S", attached), "-S"));
                 return true;
             case 'T':
-                options_.tempDirs.push_back(valueOf("-T", rest));
+                options_.tempDirs.push_back(nonEmpty(valueOf("-T", attached), kNoTempDir));
                 return true;
             case 'r':
                 options_.reverse = true;
@@ -233,11 +286,11 @@ public:
             }
         };
         if (name == "--output") {
-            options_.output = valueOf(name, attached);
+            options_.output = nonEmpty(valueOf(name, attached), kOpenFailed);
         } else if (name == "--buffer-size") {
-            options_.bufferSize = parseSize(valueOf(name, attached));
+            setBufferSize(parseSize(valueOf(name, attached), name));
         } else if (name == "--temporary-directory") {
-            options_.tempDirs.push_back(valueOf(name, attached));
+            options_.tempDirs.push_back(nonEmpty(valueOf(name, attached), kNoTempDir));
         } else if (name == "--parallel") {
             options_.threads = parseThreads(valueOf(name, attached));
         } else if (name == "--prefix") {
@@ -295,6 +348,15 @@ public:
     }
 
 private:
+    static constexpr const char* kOpenFailed = "open failed:";
+    static constexpr const char* kNoTempDir = "cannot create a temporary file in";
+
+    // Given more than once, the largest size counts, as in GNU sort.
+    void setBufferSize(std::uint64_t size) {
+        options_.bufferSize = std::max(options_.bufferSize, static_cast<std::size_t>(size));
+        options_.bufferSizeGiven = true;
+    }
+
     Options options_;
     int argc_;
     char** argv_;

@@ -16,7 +16,8 @@ struct Options {
     std::vector<std::string> inputs;    // "-" is standard input; never empty after parsing
     std::string output;                 // -o FILE; empty for standard output
     std::vector<std::string> tempDirs;  // -T DIR, in the order given
-    std::size_t bufferSize = 0;         // -S SIZE in bytes; 0 for the default
+    std::size_t bufferSize = 0;         // -S SIZE in bytes (the largest given), when bufferSizeGiven
+    bool bufferSizeGiven = false;       // false: the default buffer
     unsigned threads = 0;               // --parallel=N; 0 for the default
     std::size_t prefix = SIZE_MAX;      // --prefix=COUNT: order by the first COUNT bytes
     char delimiter = '\n';              // -z: '\0'

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -20,7 +20,7 @@ namespace lcsort {
 std::size_t memoryBudget(const Options& options) {
     constexpr std::size_t kMinimum = 4096;
     std::size_t budget = options.bufferSize;
-    if (budget == 0) {
+    if (!options.bufferSizeGiven) {
         const std::size_t physical = physicalMemory();
         budget = physical == 0 ? std::size_t{256} << 20U : physical / 4;
     }
@@ -139,24 +139,39 @@ private:
 };
 
 // Runs `work(part)` for parts 0..parts-1, on threads where they can be
-// started, else on this one.
+// started, else on this one. An exception in any part (no memory inside a
+// worker) is caught there and thrown here once every thread has ended.
 template <typename Work>
 void onThreads(std::size_t parts, const Work& work) {
-    std::vector<std::thread> threads;
-    std::vector<std::size_t> inline_;
-    for (std::size_t part = 1; part < parts; ++part) {
+    std::vector<std::exception_ptr> failures(parts);
+    const auto guarded = [&](std::size_t part) {
         try {
-            threads.emplace_back(work, part);
-        } catch (const std::system_error&) {
-            inline_.push_back(part);
+            work(part);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(parts);
+    std::size_t started = 1;
+    for (; started < parts; ++started) {
+        try {
+            threads.emplace_back(guarded, started);
+        } catch (...) {  // no thread (or no memory for one): the rest run here
+            break;
         }
     }
-    work(std::size_t{0});
-    for (const std::size_t part : inline_) {
-        work(part);
+    guarded(0);
+    for (std::size_t part = started; part < parts; ++part) {
+        guarded(part);
     }
     for (std::thread& thread : threads) {
         thread.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
     }
 }
 

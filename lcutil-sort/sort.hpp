@@ -11,8 +11,9 @@
 
 namespace lcsort {
 
-// The memory budget in bytes: -S, else a quarter of physical memory; at
-// most a quarter of the process's memory limit, at least 4 KiB.
+// The memory budget in bytes: -S (0 for the least), else a quarter of
+// physical memory; at most a quarter of the process's memory limit, at
+// least 4 KiB.
 std::size_t memoryBudget(const Options& options);
 // The number of threads: --parallel, else the CPUs this process may use, at
 // most 8.

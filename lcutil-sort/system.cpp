@@ -6,11 +6,9 @@
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -83,81 +81,29 @@ void adviseHugePages(void* data, std::size_t size) {
 #endif
 }
 
-// ---- the temporary output file, removed on a signal ----------------------
+// ---- signals and temporary names -------------------------------------------
 
-namespace {
-
-constexpr std::size_t kMaxPath = 4096;
-char cleanupPath[kMaxPath];             // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
-std::atomic<bool> cleanupArmed{false};  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-extern "C" void onSignal(int signal) {
-    if (cleanupArmed.load()) {
-        unlink(cleanupPath);
-    }
-    std::signal(signal, SIG_DFL);  // NOLINT(cert-err33-c)
-    std::raise(signal);            // NOLINT(cert-err33-c)
+SignalsBlocked::SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old_);
 }
 
-// Blocks the cleanup signals while it lives, so that a file is never
-// created without being registered or removed.
-class SignalsBlocked {
-public:
-    SignalsBlocked() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int signal : kCleanupSignals) {
-            sigaddset(&set, signal);
-        }
-        pthread_sigmask(SIG_BLOCK, &set, &old_);
-    }
-    SignalsBlocked(const SignalsBlocked&) = delete;
-    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-    SignalsBlocked(SignalsBlocked&&) = delete;
-    SignalsBlocked& operator=(SignalsBlocked&&) = delete;
-    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-
-private:
-    sigset_t old_{};
-};
-
-void arm(const std::string& path) {
-    if (path.size() >= kMaxPath) {
-        throw Failure("path too long: '" + path + "'");
-    }
-    std::memcpy(cleanupPath, path.c_str(), path.size() + 1);
-    cleanupArmed.store(true);
+SignalsBlocked::~SignalsBlocked() {
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
 }
 
-// mkstemp on "<prefix>XXXXXX"; returns the descriptor and sets `path`.
 int makeTemp(const std::string& prefix, std::string& path) {
     std::vector<char> name(prefix.begin(), prefix.end());
     for (int i = 0; i < 6; ++i) {
         name.push_back('X');
     }
     name.push_back('\0');
-    const int fd = mkstemp(name.data());
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd >= 0) {
         path = name.data();
     }
     return fd;
-}
-
-}  // namespace
-
-void installSignalCleanup() {
-    for (const int signal : kCleanupSignals) {
-        struct sigaction action {};
-        struct sigaction old {};
-        sigaction(signal, nullptr, &old);
-        if (old.sa_handler == SIG_IGN) {  // NOLINT(cppcoreguidelines-pro-type-union-access)
-            continue;                     // as a shell leaves it for a background job
-        }
-        action.sa_handler = onSignal;  // NOLINT(cppcoreguidelines-pro-type-union-access)
-        sigemptyset(&action.sa_mask);
-        sigaction(signal, &action, nullptr);
-    }
 }
 
 // ---- reading and writing ---------------------------------------------------
@@ -278,6 +224,13 @@ TempFiles::TempFiles(std::vector<std::string> dirs) : dirs_(std::move(dirs)) {
 int TempFiles::create(std::string& dir) {
     dir = dirs_[next_];
     next_ = (next_ + 1) % dirs_.size();
+#if defined(O_TMPFILE)
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg,hicpp-signed-bitwise)
+    const int anonymous = ::open(dir.c_str(), O_TMPFILE | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+    if (anonymous >= 0) {
+        return anonymous;
+    }
+#endif
     std::string path;
     const SignalsBlocked blocked;
     const int fd = makeTemp(dir + "/lcutil-sort.", path);
@@ -296,81 +249,6 @@ void rewind(int fd, const std::string& name) {
 
 void closeFile(int fd) {
     close(fd);
-}
-
-// ---- the output --------------------------------------------------------------
-
-Output::Output(std::string path) : path_(std::move(path)) {
-    if (path_.empty()) {
-        name_ = "standard output";
-        fd_ = STDOUT_FILENO;
-        return;
-    }
-    name_ = "'" + path_ + "'";
-    struct stat existing {};
-    mode_t mode = 0;
-    if (stat(path_.c_str(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode)) {
-            direct_ = true;
-            return;
-        }
-        mode = existing.st_mode & 07777U;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666U & ~mask;
-    }
-    const std::size_t slash = path_.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    const SignalsBlocked blocked;
-    fd_ = makeTemp(dir + "." + base + ".lcutil-sort.", temp_);
-    if (fd_ < 0) {
-        throw Failure(withError("cannot create a temporary file beside '" + path_ + "'", errno));
-    }
-    arm(temp_);
-    if (fchmod(fd_, mode) != 0) {
-        throw Failure(withError("cannot set the mode of " + temp_, errno));
-    }
-}
-
-Output::~Output() {
-    if (!temp_.empty()) {
-        const SignalsBlocked blocked;
-        cleanupArmed.store(false);
-        unlink(temp_.c_str());
-    }
-    if (fd_ > STDERR_FILENO) {
-        close(fd_);
-    }
-}
-
-int Output::open() {
-    if (fd_ < 0) {
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0) {
-            throw Failure(withError("cannot open " + name_ + " for writing", errno));
-        }
-    }
-    return fd_;
-}
-
-void Output::commit() {
-    if (direct_ || temp_.empty()) {
-        return;
-    }
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) {
-        throw Failure(withError("error writing " + name_, errno));
-    }
-    const SignalsBlocked blocked;
-    if (rename(temp_.c_str(), path_.c_str()) != 0) {
-        throw Failure(withError("cannot replace " + name_, errno));
-    }
-    cleanupArmed.store(false);
-    temp_.clear();
 }
 
 }  // namespace lcsort

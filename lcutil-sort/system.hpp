@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // What lcutil-sort asks of the operating system: memory and CPU counts,
-// whole reads and writes on file descriptors, temporary files that vanish
-// on every kind of exit, and an output file replaced only on success.
+// whole reads and writes on file descriptors, and temporary files that
+// vanish on every kind of exit.
 // Errors throw Failure with a message that names the file.
 #ifndef LCUTIL_SORT_SYSTEM_HPP
 #define LCUTIL_SORT_SYSTEM_HPP
 
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -26,9 +27,25 @@ std::size_t memoryLimit();
 // the sort reaches all over its buffer, and fewer pages mean fewer TLB misses.
 void adviseHugePages(void* data, std::size_t size);
 
-// Removes the registered output temporary file on SIGINT, SIGTERM, SIGHUP
-// and SIGQUIT, then dies of the signal as it would have.
-void installSignalCleanup();
+// Blocks every signal that can be blocked on this thread while it lives,
+// so that a file is never created (or named) without being registered or
+// removed.
+class SignalsBlocked {
+public:
+    SignalsBlocked();
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+    SignalsBlocked(SignalsBlocked&&) = delete;
+    SignalsBlocked& operator=(SignalsBlocked&&) = delete;
+    ~SignalsBlocked();
+
+private:
+    sigset_t old_{};
+};
+
+// mkstemp on "<prefix>XXXXXX": the descriptor (-1 and errno on failure),
+// and the name in `path`.
+int makeTemp(const std::string& prefix, std::string& path);
 
 // Opens an input ("-" is standard input, kept open); returns the descriptor.
 int openInput(const std::string& name);
@@ -83,7 +100,8 @@ private:
 };
 
 // Temporary files for sorted runs, taken in turn from the directories (-T,
-// else $TMPDIR, else /tmp). Each is unlinked as soon as it is created, so
+// else $TMPDIR, else /tmp). Each is made without a name (O_TMPFILE) where
+// the file system allows, else unlinked as soon as it is created, so
 // nothing is left behind by any exit; the descriptor is the file.
 class TempFiles {
 public:
@@ -98,32 +116,6 @@ private:
 // Rewinds a temporary file for reading.
 void rewind(int fd, const std::string& name);
 void closeFile(int fd);
-
-// The output: standard output, or -o FILE written to a temporary file
-// beside FILE and renamed over it by commit(). Until then FILE is
-// untouched; destruction without commit removes the temporary file. A FILE
-// that exists and is not a regular file (a device, a pipe) is opened and
-// written directly at open().
-class Output {
-public:
-    explicit Output(std::string path);  // "" for standard output
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
-    Output(Output&&) = delete;
-    Output& operator=(Output&&) = delete;
-    ~Output();
-    // The descriptor to write, opened at the first call.
-    int open();
-    [[nodiscard]] const std::string& name() const { return name_; }
-    void commit();
-
-private:
-    std::string path_;
-    std::string name_;
-    std::string temp_;
-    int fd_ = -1;
-    bool direct_ = false;
-};
 
 }  // namespace lcsort
 

@@ -198,7 +198,9 @@ no_leftovers "full -T"
 
 # SIGTERM while the input is still being read: the tool dies of the signal,
 # its temporary files are gone and the old -o file is whole. The -o
-# temporary file exists from the start, which tells that the tool runs.
+# temporary file is open from the start (without a name, where the file
+# system allows: its descriptor in /proc shows it), which tells that the
+# tool runs; the input written to the fifo tells that it reads.
 mkfifo "$work/fifo"
 "${tool[@]}" -S 64K -T "$work/tmp" -o "$work/out-dir/keep" <"$work/fifo" 2>"$work/err" &
 pid=$!
@@ -206,14 +208,14 @@ exec 3>"$work/fifo"
 cat "$work/big" >&3
 started=0
 for _ in $(seq 1 200); do
-    found=$(find "$work/out-dir" -name '.keep.lcutil-sort.*')
-    if [[ -n "$found" ]]; then
-        started=1
-        break
-    fi
+    for link in /proc/"$pid"/fd/*; do
+        [[ "$(readlink "$link" 2>/dev/null)" == "$work/out-dir/"* ]] && started=1
+    done
+    [[ -n "$(find "$work/out-dir" -name '.keep.lcutil-sort.*')" ]] && started=1
+    ((started)) && break
     sleep 0.05
 done
-((started)) || fail "SIGTERM: no temporary -o file appeared within 10 seconds"
+((started)) || fail "SIGTERM: no temporary -o file within 10 seconds"
 kill -TERM "$pid"
 exec 3>&-
 wait "$pid"
@@ -247,9 +249,51 @@ expect_error "--prefix without COUNT" "needs a value" --prefix
 for bad in -1 4294967296 99999999999999999999 abc 1x "" " 1" +1; do
     expect_error "COUNT '$bad'" "invalid COUNT" --prefix="$bad" "$data/sort_input.txt"
 done
-for bad in "" x 12Q -5 101%; do
-    expect_error "-S '$bad'" "invalid buffer size" -S "$bad" "$data/sort_input.txt"
+for bad in "" x 12Q -5 1p 1KB b %; do
+    expect_error "-S '$bad'" "invalid (suffix in )?-S argument '$bad'" -S "$bad" "$data/sort_input.txt"
 done
+expect_error "-S too large" "^lcutil-sort: -S argument '16E' too large" -S 16E "$data/sort_input.txt"
+expect_error "--buffer-size=''" "invalid --buffer-size argument ''" --buffer-size= "$data/sort_input.txt"
+# GNU sort's SIZE forms: the same accepted and refused, with its messages.
+if sort -S 1K /dev/null >/dev/null 2>&1; then
+    for size in 0 0% 0b 1 K k M 1k 1m 1g 1G 1t 1T 1P 1E 15E 16E 1Z 1Y 1p 1e 1z 1R 50% 101% 1000% " 1" "+1" "-1" \
+        1.5M 1kk 1bb 1b% "1 K" " K" +K Kb % 1%% 18014398509481983 18014398509481984 18446744073709551615b \
+        18446744073709551616b 17179869184G 100000000000%; do
+        sort -S "$size" /dev/null >/dev/null 2>"$work/gnu-err"
+        gnu_status=$?
+        "${tool[@]}" -S "$size" /dev/null >/dev/null 2>"$work/err"
+        status=$?
+        [[ $status -eq $gnu_status ]] || fail "-S '$size': exit status $status, GNU sort's $gnu_status"
+        if ((gnu_status)) && [[ "$(sed 's/^[^:]*: //' "$work/err")" != "$(sed 's/^[^:]*: //' "$work/gnu-err")" ]]; then
+            fail "-S '$size': $(cat "$work/err"), GNU sort: $(cat "$work/gnu-err")"
+        fi
+    done
+else
+    echo "SKIP: -S forms against GNU sort: no GNU sort here"
+fi
+# -S 0 is the least buffer, not the default: 100 KB of lines need sorted
+# runs in -T, which a missing -T refuses, where the default buffer holds
+# them. Given twice, the larger size counts, in either order.
+head -c 100000 "$work/big" >"$work/100k"
+"${tool[@]}" -S 1M "$work/100k" >"$work/expected"
+for args in "-S 0" "-S 0%" "-S 0b" "-S 0 -S 0b"; do
+    # shellcheck disable=SC2086 # the options are meant to split into words
+    expect_error "$args" "cannot create a temporary file in '$work/no-such-dir'" $args -T "$work/no-such-dir" "$work/100k"
+done
+for args in "" "-S 0 -S 1M" "-S 1M -S 0" "-S 1M --buffer-size=0"; do
+    # shellcheck disable=SC2086
+    expect_output "[$args] in memory" "$work/expected" $args -T "$work/no-such-dir" "$work/100k"
+done
+
+# An empty value is an error and never takes the next argument's place.
+printf 'z\ny\n' >"$work/victim"
+expect_error "--output=''" "^lcutil-sort: open failed: '': No such file or directory" --output= "$work/victim"
+expect_error "-o ''" "open failed: '': No such file or directory" -o '' "$work/victim"
+[[ "$(cat "$work/victim")" == "$(printf 'z\ny')" ]] || fail "an empty -o changed the next argument's file"
+expect_error "--temporary-directory=''" "cannot create a temporary file in '': No such file or directory" \
+    --temporary-directory= "$work/victim"
+expect_error "-T ''" "cannot create a temporary file in ''" -T '' "$work/victim"
+expect_error "--check=''" "invalid argument '' for --check" --check= "$work/victim"
 for bad in 0 -1 x ""; do
     expect_error "--parallel=$bad" "invalid number of threads" --parallel="$bad" "$data/sort_input.txt"
 done
