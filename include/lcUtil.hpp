@@ -243,8 +243,24 @@ inline bool equal(std::string_view first, std::string_view second) noexcept {
     if (position == size) {
         return true;
     }
-    const std::uint64_t tailA = detail::loadTail(a + position, size - position);
-    const std::uint64_t tailB = detail::loadTail(b + position, size - position);
+    std::uint64_t tailA = 0;
+    std::uint64_t tailB = 0;
+    if (size >= 8) {  // the last 1 to 7 bytes in the word that ends the views
+        tailA = detail::loadWord(a + (size - 8));
+        tailB = detail::loadWord(b + (size - 8));
+    } else if (size >= 4) {  // two halves that may overlap
+        std::uint32_t halves[4] = {};
+        std::memcpy(&halves[0], a, 4);
+        std::memcpy(&halves[1], a + (size - 4), 4);
+        std::memcpy(&halves[2], b, 4);
+        std::memcpy(&halves[3], b + (size - 4), 4);
+        tailA = halves[0] | (std::uint64_t{halves[1]} << 32U);
+        tailB = halves[2] | (std::uint64_t{halves[3]} << 32U);
+    } else {  // the first, middle and last byte
+        const auto byteAt = [](const char* at) { return std::uint64_t{static_cast<unsigned char>(*at)}; };
+        tailA = byteAt(a) | (byteAt(a + size / 2) << 8U) | (byteAt(a + size - 1) << 16U);
+        tailB = byteAt(b) | (byteAt(b + size / 2) << 8U) | (byteAt(b + size - 1) << 16U);
+    }
     return tailA == tailB || detail::foldWord(tailA) == detail::foldWord(tailB);
 }
 

@@ -1,0 +1,281 @@
+// SPDX-License-Identifier: MIT
+// Google Benchmark: lcUtil.hpp's search against its peers, in interleaved
+// rounds (interleaved_rounds.h), on this machine's own text, read at
+// start-up:
+//   find/<haystack>/<found|absent>: lcutil::find and lcutil::contains
+//     against strcasestr (on copies that end in a zero byte), lower-casing a
+//     copy then std::string_view::find, a fold-both loop, and memmem on the
+//     needle as the text holds it (case-sensitive: the ceiling). Haystacks:
+//     licenses (/usr/share/common-licenses), docs (plain-text files under
+//     /usr/share/doc), paths (a list of the files under /usr, made now).
+//     Needles are words of 3 to 32 bytes drawn from the haystack with their
+//     case flipped: found ones first occur in its second half; absent ones
+//     are such words with two bytes inserted, found nowhere.
+//   short/header-values: header values of 20 to 80 bytes searched for
+//     tokens (chunked, gzip, utf-8...), where set-up dominates.
+//   starts_with/paths, ends_with/paths: lcutil::starts_with and ends_with
+//     against strncasecmp over the prefix's (suffix's) length.
+// Each counter is a candidate's median nanoseconds per byte of haystack up
+// to the match (find), or per call (short texts, prefixes). bench/report
+// turns them into ratios. Run pinned, e.g.
+//   taskset -c 2 lcutil_bench_search --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+#include <lcUtil.hpp>
+#include <strings.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interleaved_rounds.h"
+#include "peers/search_peers.h"
+#include "search_inputs.h"
+
+namespace {
+
+using lcutil_bench::flipCase;
+using lcutil_bench::Query;
+using lcutil_bench::SearchCase;
+constexpr std::size_t npos = std::string_view::npos;
+
+// Every candidate must give every query the same answer; the benchmark
+// stops if one does not.
+void checkAgreement(const SearchCase& c) {
+    for (const Query& q : c.queries) {
+        const std::size_t expected = lcutil::find(c.text, q.needle);
+        const char* viaStrcasestr = strcasestr(c.text.c_str(), q.needle.c_str());
+        const void* viaMemmem = memmem(c.text.data(), c.text.size(), q.exact.data(), q.exact.size());
+        const bool agree = lcutil_bench::foldBothFind(c.text, q.needle) == expected &&
+                           lcutil_bench::lowerCopyFind(c.text, q.needle) == expected &&
+                           (viaStrcasestr == nullptr ? npos : static_cast<std::size_t>(viaStrcasestr - c.text.c_str())) ==
+                               expected &&
+                           (viaMemmem == nullptr ? npos
+                                                 : static_cast<std::size_t>(static_cast<const char*>(viaMemmem) -
+                                                                            c.text.data())) == expected &&
+                           lcutil::contains(c.text, q.needle) == (expected != npos);
+        if (!agree) {
+            std::fprintf(stderr, "%s: the candidates disagree on \"%s\"\n", c.name.c_str(), q.needle.c_str());
+            std::exit(1);
+        }
+    }
+}
+
+// The passes of one search case: each runs every query once.
+std::vector<lcutil_bench::Pass> searchPasses(const std::shared_ptr<const SearchCase>& c) {
+    const double units = c->bytesSearched;
+    return {
+        {"lcutil::find",
+         [c] {
+             for (const Query& q : c->queries) {
+                 benchmark::DoNotOptimize(lcutil::find(c->text, q.needle));
+             }
+         },
+         units},
+        {"lcutil::contains",
+         [c] {
+             for (const Query& q : c->queries) {
+                 benchmark::DoNotOptimize(lcutil::contains(c->text, q.needle));
+             }
+         },
+         units},
+        {"strcasestr",
+         [c] {
+             for (const Query& q : c->queries) {
+                 benchmark::DoNotOptimize(strcasestr(c->text.c_str(), q.needle.c_str()));
+             }
+         },
+         units},
+        {"lower-copy-find",
+         [c] {
+             for (const Query& q : c->queries) {
+                 benchmark::DoNotOptimize(lcutil_bench::lowerCopyFind(c->text, q.needle));
+             }
+         },
+         units},
+        {"fold-both-loop",
+         [c] {
+             for (const Query& q : c->queries) {
+                 benchmark::DoNotOptimize(lcutil_bench::foldBothFind(c->text, q.needle));
+             }
+         },
+         units},
+        {"memmem",
+         [c] {
+             for (const Query& q : c->queries) {
+                 benchmark::DoNotOptimize(memmem(c->text.data(), c->text.size(), q.exact.data(), q.exact.size()));
+             }
+         },
+         units},
+    };
+}
+
+// Header values of 20 to 80 bytes, as a server sees them.
+const std::vector<std::string>& headerValues() {
+    static const std::vector<std::string> values = {
+        "text/html; charset=UTF-8",
+        "application/json; charset=utf-8",
+        "gzip, deflate, br, zstd",
+        "Mozilla/5.0 (X11; Linux x86_64; rv:121.0) Gecko/20100101 Firefox/121.0",
+        "max-age=31536000; includeSubDomains; preload",
+        "no-cache, no-store, must-revalidate",
+        "Keep-Alive, Upgrade, HTTP2-Settings",
+        "multipart/form-data; boundary=----WebKitFormBoundary7MA4YWxkTrZu0gW",
+        "Transfer-Encoding: gzip, Chunked",
+        "sessionid=38afes7a8; HttpOnly; Secure; SameSite=Lax",
+        "en-US,en;q=0.9,de;q=0.8,fr;q=0.7",
+        "Basic dXNlcjpwYXNzd29yZA== realm=\"Access to staging\"",
+    };
+    return values;
+}
+
+std::vector<Query> headerTokens() {
+    std::vector<Query> tokens;
+    for (const char* token : {"chunked", "gzip", "UTF-8", "keep-alive", "no-store", "JSON", "secure", "boundary"}) {
+        tokens.push_back({flipCase(token), token});
+    }
+    return tokens;
+}
+
+std::vector<lcutil_bench::Pass> shortPasses() {
+    struct Short {
+        std::vector<std::string> values = headerValues();
+        std::vector<Query> tokens = headerTokens();
+    };
+    const auto s = std::make_shared<const Short>();
+    const auto units = static_cast<double>(s->values.size() * s->tokens.size());
+    const auto each = [s](auto search) {
+        return [s, search] {
+            for (const std::string& value : s->values) {
+                for (const Query& token : s->tokens) {
+                    benchmark::DoNotOptimize(search(value, token));
+                }
+            }
+        };
+    };
+    return {
+        {"lcutil::find", each([](const std::string& v, const Query& t) { return lcutil::find(v, t.needle); }), units},
+        {"lcutil::contains", each([](const std::string& v, const Query& t) { return lcutil::contains(v, t.needle); }),
+         units},
+        {"strcasestr",
+         each([](const std::string& v, const Query& t) { return strcasestr(v.c_str(), t.needle.c_str()); }), units},
+        {"lower-copy-find",
+         each([](const std::string& v, const Query& t) { return lcutil_bench::lowerCopyFind(v, t.needle); }), units},
+        {"fold-both-loop",
+         each([](const std::string& v, const Query& t) { return lcutil_bench::foldBothFind(v, t.needle); }), units},
+        {"memmem", each([](const std::string& v,
+                           const Query& t) { return memmem(v.data(), v.size(), t.exact.data(), t.exact.size()); }),
+         units},
+    };
+}
+
+// Paths with a prefix (or a suffix) to test, its case flipped.
+std::vector<lcutil_bench::Pass> affixPasses(const std::string& list, bool prefix) {
+    struct Affixes {
+        std::vector<std::string> paths;
+        std::vector<std::string> affixes;
+    };
+    auto a = std::make_shared<Affixes>();
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line) && a->paths.size() < 2000;) {
+        a->paths.push_back(line);
+    }
+    const auto chosen = prefix ? std::vector<std::string>{"/usr/share/", "/usr/lib/x86_64-linux-gnu/", "/usr/bin/",
+                                                          "/usr/share/doc/", "/usr/include/c++/"}
+                               : std::vector<std::string>{".gz", ".so", "/copyright", ".py", "changelog.Debian.gz"};
+    for (const std::string& affix : chosen) {
+        a->affixes.push_back(flipCase(affix));
+    }
+    const std::shared_ptr<const Affixes> s = a;
+    const auto units = static_cast<double>(s->paths.size() * s->affixes.size());
+    if (prefix) {
+        return {
+            {"lcutil::starts_with",
+             [s] {
+                 for (const std::string& path : s->paths) {
+                     for (const std::string& affix : s->affixes) {
+                         benchmark::DoNotOptimize(lcutil::starts_with(path, affix));
+                     }
+                 }
+             },
+             units},
+            {"strncasecmp",
+             [s] {
+                 for (const std::string& path : s->paths) {
+                     for (const std::string& affix : s->affixes) {
+                         benchmark::DoNotOptimize(strncasecmp(path.c_str(), affix.c_str(), affix.size()) == 0);
+                     }
+                 }
+             },
+             units},
+        };
+    }
+    return {
+        {"lcutil::ends_with",
+         [s] {
+             for (const std::string& path : s->paths) {
+                 for (const std::string& affix : s->affixes) {
+                     benchmark::DoNotOptimize(lcutil::ends_with(path, affix));
+                 }
+             }
+         },
+         units},
+        {"strncasecmp",
+         [s] {
+             for (const std::string& path : s->paths) {
+                 for (const std::string& affix : s->affixes) {
+                     benchmark::DoNotOptimize(affix.size() <= path.size() &&
+                                              strncasecmp(path.c_str() + (path.size() - affix.size()), affix.c_str(),
+                                                          affix.size()) == 0);
+                 }
+             }
+         },
+         units},
+    };
+}
+
+void registerRounds(const std::string& name, const std::vector<lcutil_bench::Pass>& passes) {
+    // Google Benchmark keeps the benchmark it allocates here for the life of
+    // the program; the analyzer loses sight of it in its registry.
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+    benchmark::RegisterBenchmark(name.c_str(), lcutil_bench::runInterleaved, passes);
+}
+
+void registerAll() {
+    const std::vector<lcutil_bench::Haystack> haystacks = lcutil_bench::haystacks();
+    for (const lcutil_bench::Haystack& haystack : haystacks) {
+        for (const bool found : {true, false}) {
+            auto c = std::make_shared<const SearchCase>(lcutil_bench::makeCase(
+                std::string(haystack.name) + (found ? "/found" : "/absent"), haystack.text, found));
+            if (c->queries.empty()) {
+                std::fprintf(stderr, "%s: no needles (haystack of %zu bytes)\n", c->name.c_str(), haystack.text.size());
+                continue;
+            }
+            checkAgreement(*c);
+            registerRounds("find/" + c->name, searchPasses(c));
+        }
+    }
+    const std::string& paths = haystacks.back().text;
+    registerRounds("short/header-values", shortPasses());
+    registerRounds("starts_with/paths", affixPasses(paths, true));
+    registerRounds("ends_with/paths", affixPasses(paths, false));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
