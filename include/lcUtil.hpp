@@ -71,29 +71,6 @@ inline std::uint64_t loadWord(const char* at) noexcept {
     return word;
 }
 
-// The 1 to 7 bytes [at, at + size) in one word, each read once; the other
-// bytes of the word are zero.
-inline std::uint64_t loadTail(const char* at, std::size_t size) noexcept {
-    std::uint64_t word = 0;
-    std::size_t offset = 0;
-    if ((size & 4U) != 0) {
-        std::uint32_t part = 0;
-        std::memcpy(&part, at, sizeof part);
-        word = part;
-        offset = 4;
-    }
-    if ((size & 2U) != 0) {
-        std::uint16_t part = 0;
-        std::memcpy(&part, at + offset, sizeof part);
-        word |= std::uint64_t{part} << (8U * offset);
-        offset += 2;
-    }
-    if ((size & 1U) != 0) {
-        word |= std::uint64_t{static_cast<unsigned char>(at[offset])} << (8U * offset);
-    }
-    return word;
-}
-
 }  // namespace detail
 
 namespace detail {
@@ -118,7 +95,7 @@ constexpr int decideBytes(unsigned a, unsigned b) noexcept {
 
 // The result of the first position of [a, a + 8) and [b, b + 8) whose
 // folded bytes differ, given the xor of the two words of folded bytes as
-// loadWord or loadTail read them (nonzero).
+// loadWord reads them (nonzero).
 inline int decideInWord(const char* a, const char* b, std::uint64_t differ) noexcept {
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     // Byte i of the string is byte i of the word from the least significant.
@@ -224,7 +201,8 @@ inline int compare(std::string_view first, std::string_view second) noexcept {
 
 // True when the views have the same size and the same folded bytes, zero
 // bytes included: compare(first, second) == 0. Reads 8 bytes at a time,
-// never outside either view.
+// the last 1 to 7 in the word that ends the views (below 8 bytes, in two
+// halves that may overlap, or bytes), never outside either view.
 inline bool equal(std::string_view first, std::string_view second) noexcept {
     const std::size_t size = first.size();
     if (size != second.size()) {
