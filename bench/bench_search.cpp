@@ -21,13 +21,14 @@
 //   taskset -c 2 lcutil_bench_search --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
-#include <lcUtil.hpp>
 #include <strings.h>
+#include <lcUtil.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -45,26 +46,22 @@ using lcutil_bench::Query;
 using lcutil_bench::SearchCase;
 constexpr std::size_t npos = std::string_view::npos;
 
-// Every candidate must give every query the same answer; the benchmark
-// stops if one does not.
-void checkAgreement(const SearchCase& c) {
-    for (const Query& q : c.queries) {
-        const std::size_t expected = lcutil::find(c.text, q.needle);
-        const char* viaStrcasestr = strcasestr(c.text.c_str(), q.needle.c_str());
-        const void* viaMemmem = memmem(c.text.data(), c.text.size(), q.exact.data(), q.exact.size());
-        const bool agree = lcutil_bench::foldBothFind(c.text, q.needle) == expected &&
-                           lcutil_bench::lowerCopyFind(c.text, q.needle) == expected &&
-                           (viaStrcasestr == nullptr ? npos : static_cast<std::size_t>(viaStrcasestr - c.text.c_str())) ==
-                               expected &&
-                           (viaMemmem == nullptr ? npos
-                                                 : static_cast<std::size_t>(static_cast<const char*>(viaMemmem) -
-                                                                            c.text.data())) == expected &&
-                           lcutil::contains(c.text, q.needle) == (expected != npos);
-        if (!agree) {
-            std::fprintf(stderr, "%s: the candidates disagree on \"%s\"\n", c.name.c_str(), q.needle.c_str());
-            std::exit(1);
-        }
+// Whether every candidate gives the query the same answer; says so if not.
+bool candidatesAgree(const SearchCase& c, const Query& q) {
+    const std::size_t expected = lcutil::find(c.text, q.needle);
+    const char* viaStrcasestr = strcasestr(c.text.c_str(), q.needle.c_str());
+    const void* viaMemmem = memmem(c.text.data(), c.text.size(), q.exact.data(), q.exact.size());
+    const bool agree =
+        lcutil_bench::foldBothFind(c.text, q.needle) == expected &&
+        lcutil_bench::lowerCopyFind(c.text, q.needle) == expected &&
+        (viaStrcasestr == nullptr ? npos : static_cast<std::size_t>(viaStrcasestr - c.text.c_str())) == expected &&
+        (viaMemmem == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(viaMemmem) - c.text.data())) ==
+            expected &&
+        lcutil::contains(c.text, q.needle) == (expected != npos);
+    if (!agree) {
+        std::fprintf(stderr, "%s: the candidates disagree on \"%s\"\n", c.name.c_str(), q.needle.c_str());
     }
+    return agree;
 }
 
 // The passes of one search case: each runs every query once.
@@ -169,73 +166,65 @@ std::vector<lcutil_bench::Pass> shortPasses() {
          each([](const std::string& v, const Query& t) { return lcutil_bench::lowerCopyFind(v, t.needle); }), units},
         {"fold-both-loop",
          each([](const std::string& v, const Query& t) { return lcutil_bench::foldBothFind(v, t.needle); }), units},
-        {"memmem", each([](const std::string& v,
-                           const Query& t) { return memmem(v.data(), v.size(), t.exact.data(), t.exact.size()); }),
+        {"memmem", each([](const std::string& v, const Query& t) {
+             return memmem(v.data(), v.size(), t.exact.data(), t.exact.size());
+         }),
          units},
     };
 }
 
-// Paths with a prefix (or a suffix) to test, its case flipped.
-std::vector<lcutil_bench::Pass> affixPasses(const std::string& list, bool prefix) {
-    struct Affixes {
-        std::vector<std::string> paths;
-        std::vector<std::string> affixes;
+// The first 2000 paths of the list, each tested for each affix (its case
+// flipped) by `test`.
+template <class Test>
+std::function<void()> affixRun(const std::shared_ptr<const std::vector<std::string>>& paths,
+                               const std::shared_ptr<const std::vector<std::string>>& affixes, Test test) {
+    return [paths, affixes, test] {
+        for (const std::string& path : *paths) {
+            for (const std::string& affix : *affixes) {
+                benchmark::DoNotOptimize(test(path, affix));
+            }
+        }
     };
-    auto a = std::make_shared<Affixes>();
+}
+
+std::vector<lcutil_bench::Pass> affixPasses(const std::string& list, bool prefix) {
+    auto paths = std::make_shared<std::vector<std::string>>();
     std::istringstream lines(list);
-    for (std::string line; std::getline(lines, line) && a->paths.size() < 2000;) {
-        a->paths.push_back(line);
+    for (std::string line; paths->size() < 2000 && std::getline(lines, line);) {
+        paths->push_back(line);
     }
+    auto affixes = std::make_shared<std::vector<std::string>>();
     const auto chosen = prefix ? std::vector<std::string>{"/usr/share/", "/usr/lib/x86_64-linux-gnu/", "/usr/bin/",
                                                           "/usr/share/doc/", "/usr/include/c++/"}
                                : std::vector<std::string>{".gz", ".so", "/copyright", ".py", "changelog.Debian.gz"};
     for (const std::string& affix : chosen) {
-        a->affixes.push_back(flipCase(affix));
+        affixes->push_back(flipCase(affix));
     }
-    const std::shared_ptr<const Affixes> s = a;
-    const auto units = static_cast<double>(s->paths.size() * s->affixes.size());
+    const auto units = static_cast<double>(paths->size() * affixes->size());
     if (prefix) {
         return {
             {"lcutil::starts_with",
-             [s] {
-                 for (const std::string& path : s->paths) {
-                     for (const std::string& affix : s->affixes) {
-                         benchmark::DoNotOptimize(lcutil::starts_with(path, affix));
-                     }
-                 }
-             },
+             affixRun(paths, affixes,
+                      [](const std::string& p, const std::string& a) { return lcutil::starts_with(p, a); }),
              units},
             {"strncasecmp",
-             [s] {
-                 for (const std::string& path : s->paths) {
-                     for (const std::string& affix : s->affixes) {
-                         benchmark::DoNotOptimize(strncasecmp(path.c_str(), affix.c_str(), affix.size()) == 0);
-                     }
-                 }
-             },
+             affixRun(paths, affixes,
+                      [](const std::string& p, const std::string& a) {
+                          return strncasecmp(p.c_str(), a.c_str(), a.size()) == 0;
+                      }),
              units},
         };
     }
     return {
         {"lcutil::ends_with",
-         [s] {
-             for (const std::string& path : s->paths) {
-                 for (const std::string& affix : s->affixes) {
-                     benchmark::DoNotOptimize(lcutil::ends_with(path, affix));
-                 }
-             }
-         },
+         affixRun(paths, affixes, [](const std::string& p, const std::string& a) { return lcutil::ends_with(p, a); }),
          units},
         {"strncasecmp",
-         [s] {
-             for (const std::string& path : s->paths) {
-                 for (const std::string& affix : s->affixes) {
-                     benchmark::DoNotOptimize(affix.size() <= path.size() &&
-                                              strncasecmp(path.c_str() + (path.size() - affix.size()), affix.c_str(),
-                                                          affix.size()) == 0);
-                 }
-             }
-         },
+         affixRun(paths, affixes,
+                  [](const std::string& p, const std::string& a) {
+                      return a.size() <= p.size() &&
+                             strncasecmp(p.c_str() + (p.size() - a.size()), a.c_str(), a.size()) == 0;
+                  }),
          units},
     };
 }
@@ -247,7 +236,7 @@ void registerRounds(const std::string& name, const std::vector<lcutil_bench::Pas
     benchmark::RegisterBenchmark(name.c_str(), lcutil_bench::runInterleaved, passes);
 }
 
-void registerAll() {
+bool registerAll() {
     const std::vector<lcutil_bench::Haystack> haystacks = lcutil_bench::haystacks();
     for (const lcutil_bench::Haystack& haystack : haystacks) {
         for (const bool found : {true, false}) {
@@ -257,7 +246,10 @@ void registerAll() {
                 std::fprintf(stderr, "%s: no needles (haystack of %zu bytes)\n", c->name.c_str(), haystack.text.size());
                 continue;
             }
-            checkAgreement(*c);
+            if (!std::all_of(c->queries.begin(), c->queries.end(),
+                             [&c](const Query& q) { return candidatesAgree(*c, q); })) {
+                return false;
+            }
             registerRounds("find/" + c->name, searchPasses(c));
         }
     }
@@ -265,12 +257,17 @@ void registerAll() {
     registerRounds("short/header-values", shortPasses());
     registerRounds("starts_with/paths", affixPasses(paths, true));
     registerRounds("ends_with/paths", affixPasses(paths, false));
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    registerAll();
+    // Google Benchmark keeps the benchmarks it allocates for the life of the
+    // program; the analyzer loses sight of them in its registry.
+    if (!registerAll()) {  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -50,8 +50,9 @@ inline std::string readText(const std::filesystem::path& path) {
 inline std::vector<std::filesystem::path> filesUnder(const std::filesystem::path& root) {
     std::vector<std::filesystem::path> files;
     std::error_code error;
-    for (std::filesystem::recursive_directory_iterator it(
-             root, std::filesystem::directory_options::skip_permission_denied, error), end;
+    for (std::filesystem::recursive_directory_iterator
+             it(root, std::filesystem::directory_options::skip_permission_denied, error),
+         end;
          !error && it != end; it.increment(error)) {
         if (it->is_regular_file(error) && !it->is_symlink(error)) {
             files.push_back(it->path());
@@ -83,8 +84,9 @@ std::string concatenate(const std::vector<std::filesystem::path>& files, Accept 
 inline std::string pathList() {
     std::vector<std::string> paths;
     std::error_code error;
-    for (std::filesystem::recursive_directory_iterator it(
-             "/usr", std::filesystem::directory_options::skip_permission_denied, error), end;
+    for (std::filesystem::recursive_directory_iterator
+             it("/usr", std::filesystem::directory_options::skip_permission_denied, error),
+         end;
          !error && it != end; it.increment(error)) {
         paths.push_back(it->path().string());
     }
@@ -181,8 +183,8 @@ inline std::vector<Haystack> haystacks() {
                                            [](const std::filesystem::path&) { return true; })});
     all.push_back({"docs", concatenate(filesUnder("/usr/share/doc"), [](const std::filesystem::path& file) {
                        const std::string extension = file.extension().string();
-                       return extension != ".gz" && extension != ".xz" && extension != ".bz2" &&
-                              extension != ".png" && extension != ".jpg" && extension != ".pdf";
+                       return extension != ".gz" && extension != ".xz" && extension != ".bz2" && extension != ".png" &&
+                              extension != ".jpg" && extension != ".pdf";
                    })});
     all.push_back({"paths", pathList()});
     return all;

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     const Search search = std::strcmp(argv[1], "fold-both") == 0 ? lcutil_bench::foldBothFind : lcutilFind;
     for (const lcutil_bench::Haystack& haystack : lcutil_bench::haystacks()) {
         if (std::strcmp(haystack.name, argv[2]) == 0) {
-            const auto searchCase = lcutil_bench::makeCase(haystack.name, haystack.text, std::strcmp(argv[3], "found") == 0);
+            const auto searchCase =
+                lcutil_bench::makeCase(haystack.name, haystack.text, std::strcmp(argv[3], "found") == 0);
             const std::size_t sum = runQueries(searchCase, search);
             std::printf("%.0f %zu\n", searchCase.bytesSearched, sum);
             return 0;

@@ -742,32 +742,54 @@ inline bool matchesAt(const char* at, std::string_view needle) noexcept {
     return equal(std::string_view(at, needle.size()), needle);
 }
 
-// The first window from `from` to `last` that holds the needle, Block::kWidth
-// windows at a time, the last up to kWidth - 1 in the block that ends at
-// `last` (its earlier windows dropped), or npos. Needs last - from + 1 >=
-// Block::kWidth; every window read lies in the text.
+
+// The first window of a block's mask, whose bit for window 0 is at `at`,
+// that holds the needle, or npos.
+template <class Block>
+std::size_t firstMatch(typename Block::Mask mask, const char* text, std::size_t at, std::string_view needle) noexcept {
+    for (; mask != 0; mask = Block::dropFirst(mask)) {
+        const std::size_t position = at + Block::firstIndex(mask);
+        if (matchesAt(text + position, needle)) {
+            return position;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The first window from `from` to `last` that holds the needle, or npos:
+// two blocks of Block::kWidth windows a step, tested together, then one,
+// then the last up to kWidth - 1 windows in the block that ends at `last`
+// (its earlier windows dropped). Needs last - from + 1 >= Block::kWidth;
+// every window read lies in the text.
 template <class Block>
 std::size_t scanBlocks(const char* text, std::size_t from, std::size_t last, std::string_view needle,
                        const Block& block) noexcept {
     constexpr std::size_t kWidth = Block::kWidth;
     std::size_t at = from;
-    for (; at + kWidth <= last + 1; at += kWidth) {
-        for (auto mask = block.matches(text + at); mask != 0; mask = Block::dropFirst(mask)) {
-            const std::size_t position = at + Block::firstIndex(mask);
-            if (matchesAt(text + position, needle)) {
-                return position;
+    for (; at + 2 * kWidth <= last + 1; at += 2 * kWidth) {
+        const auto low = block.matches(text + at);
+        const auto high = block.matches(text + at + kWidth);
+        if ((low | high) != 0) {
+            const std::size_t found = firstMatch<Block>(low, text, at, needle);
+            if (found != std::string_view::npos) {
+                return found;
+            }
+            const std::size_t foundHigh = firstMatch<Block>(high, text, at + kWidth, needle);
+            if (foundHigh != std::string_view::npos) {
+                return foundHigh;
             }
         }
     }
+    if (at + kWidth <= last + 1) {
+        const std::size_t found = firstMatch<Block>(block.matches(text + at), text, at, needle);
+        if (found != std::string_view::npos) {
+            return found;
+        }
+        at += kWidth;
+    }
     if (at <= last) {
         const std::size_t start = last + 1 - kWidth;
-        for (auto mask = Block::dropLeading(block.matches(text + start), at - start); mask != 0;
-             mask = Block::dropFirst(mask)) {
-            const std::size_t position = at + Block::firstIndex(mask);
-            if (matchesAt(text + position, needle)) {
-                return position;
-            }
-        }
+        return firstMatch<Block>(Block::dropLeading(block.matches(text + start), at - start), text, at, needle);
     }
     return std::string_view::npos;
 }

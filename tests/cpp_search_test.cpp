@@ -22,6 +22,14 @@
 
 namespace {
 
+// One suite name per build of this file: the platform's code, and the word
+// code every platform without vectors runs (LCUTIL_SEARCH_PORTABLE).
+#if defined(LCUTIL_SEARCH_PORTABLE)
+#define SEARCH_SUITE CppSearchPortable
+#else
+#define SEARCH_SUITE CppSearch
+#endif
+
 using namespace std::string_view_literals;
 using lcutil_test::GuardedMemory;
 using lcutil_test::modelEndsWith;
@@ -106,7 +114,7 @@ void expectAllAgree(std::string_view text, std::string_view needle) {
     EXPECT_EQ(lcutil::ends_with(text, needle), modelEndsWith(text, needle));
 }
 
-TEST(CppSearch, EmptyNeedleAndFromFollowStringView) {
+TEST(SEARCH_SUITE, EmptyNeedleAndFromFollowStringView) {
     struct Case {
         std::string_view text;
         std::string_view needle;
@@ -130,7 +138,7 @@ TEST(CppSearch, EmptyNeedleAndFromFollowStringView) {
 
 // Only a-z fold: a byte 0x20 away from a letter's case, or from itself, is
 // another byte.
-TEST(CppSearch, FoldsOnlyLetters) {
+TEST(SEARCH_SUITE, FoldsOnlyLetters) {
     struct Case {
         std::string_view text;
         std::string_view needle;
@@ -163,13 +171,14 @@ TEST(CppSearch, FoldsOnlyLetters) {
 }
 
 // Every needle size with the match in the first window, the last window
-// and every one between, in texts long enough for two vector blocks and a
-// tail; and the same texts searched for the needle with its bytes that are
+// and every one between, in texts long enough for a step of two vector
+// blocks, a single block and a tail (as many word blocks and a tail); and
+// the same texts searched for the needle with its bytes that are
 // not letters moved by 0x20.
-TEST(CppSearch, EveryNeedleSizeAtEveryWindow) {
+TEST(SEARCH_SUITE, EveryNeedleSizeAtEveryWindow) {
     for (std::size_t size = 0; size <= kMaxNeedle; ++size) {
         const std::string needle = makeNeedle(size, size);
-        const std::size_t textSize = size + 37;
+        const std::size_t textSize = size + 56;
         for (std::size_t position = 0; position + size <= textSize; ++position) {
             std::string text = nearMisses(needle, textSize);
             text.replace(position, size, flipCase(needle));
@@ -186,13 +195,13 @@ TEST(CppSearch, EveryNeedleSizeAtEveryWindow) {
 
 // Every alignment of text and needle in memory, for every needle size, the
 // needle first, last and absent.
-TEST(CppSearch, EveryAlignment) {
+TEST(SEARCH_SUITE, EveryAlignment) {
     constexpr std::size_t kAlignments = 16;
     std::vector<char> textBuffer(kAlignments + 2 * kMaxNeedle + 64);
     std::vector<char> needleBuffer(kAlignments + kMaxNeedle);
     for (std::size_t size = 1; size <= kMaxNeedle; ++size) {
         const std::string needle = makeNeedle(size, size + 3);
-        for (const std::size_t textSize : {size, size + 9, size + 17, size + 40}) {
+        for (const std::size_t textSize : {size, size + 9, size + 17, size + 40, size + 52}) {
             for (std::size_t textAlign = 0; textAlign < kAlignments; ++textAlign) {
                 for (std::size_t needleAlign = 0; needleAlign < kAlignments; ++needleAlign) {
                     std::string text = nearMisses(needle, textSize);
@@ -220,12 +229,12 @@ TEST(CppSearch, EveryAlignment) {
 // gap under AddressSanitizer: a read past either view crashes. The bytes
 // beyond the text's view complete the needle, so a read there would also
 // give a wrong position.
-TEST(CppSearch, ReadsNothingPastEitherView) {
+TEST(SEARCH_SUITE, ReadsNothingPastEitherView) {
     GuardedMemory textMemory(4 * kMaxNeedle + 64);
     GuardedMemory needleMemory(kMaxNeedle + 16);
     for (std::size_t size = 1; size <= kMaxNeedle; ++size) {
         const std::string needle = makeNeedle(size, 2 * size);
-        for (std::size_t textSize = 0; textSize <= size + 40; ++textSize) {
+        for (std::size_t textSize = 0; textSize <= size + 64; ++textSize) {
             for (const std::size_t gap : {std::size_t{0}, std::size_t{3}}) {
                 const char* needleAt = needleMemory.placeBeforeGuard(needle, gap);
                 const std::string_view needleView(needleAt, size);
@@ -257,7 +266,7 @@ TEST(CppSearch, ReadsNothingPastEitherView) {
 }
 
 // Long texts: candidates everywhere, and the first full match far in.
-TEST(CppSearch, LongTextsOfNearMisses) {
+TEST(SEARCH_SUITE, LongTextsOfNearMisses) {
     for (const std::size_t size : {std::size_t{2}, std::size_t{5}, std::size_t{16}, std::size_t{33}}) {
         const std::string needle = makeNeedle(size, 11 * size);
         std::string text = nearMisses(needle, 5000);
