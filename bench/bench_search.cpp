@@ -15,6 +15,8 @@
 //     tokens (chunked, gzip, utf-8...), where set-up dominates.
 //   starts_with/paths, ends_with/paths: lcutil::starts_with and ends_with
 //     against strncasecmp over the prefix's (suffix's) length.
+//   worst/a-run/<size>: find's worst case, 64 KiB of `a` searched for a
+//     needle of `a`s with a `b` in its middle: every window a candidate.
 // Each counter is a candidate's median nanoseconds per byte of haystack up
 // to the match (find), or per call (short texts, prefixes). bench/report
 // turns them into ratios. Run pinned, e.g.
@@ -254,6 +256,20 @@ bool registerAll() {
         }
     }
     const std::string& paths = haystacks.back().text;
+    // The worst case of the candidate filter: every window's first and last
+    // bytes match, and the needle differs in its middle.
+    for (const std::size_t size : {std::size_t{8}, std::size_t{32}, std::size_t{256}}) {
+        std::string needle(size, 'A');
+        needle[size / 2] = 'b';
+        auto worst = std::make_shared<SearchCase>();
+        worst->name = "worst/a-run/" + std::to_string(size);
+        worst->text = std::string(std::size_t{1} << 16U, 'a');
+        std::string exact(size, 'a');
+        exact[size / 2] = 'b';
+        worst->queries.push_back({needle, exact});
+        worst->bytesSearched = static_cast<double>(worst->text.size());
+        registerRounds(worst->name, searchPasses(worst));
+    }
     registerRounds("short/header-values", shortPasses());
     registerRounds("starts_with/paths", affixPasses(paths, true));
     registerRounds("ends_with/paths", affixPasses(paths, false));

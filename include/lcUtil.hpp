@@ -742,16 +742,99 @@ inline bool matchesAt(const char* at, std::string_view needle) noexcept {
     return equal(std::string_view(at, needle.size()), needle);
 }
 
+// A critical factorization of the needle for the Two-Way search: `left`
+// bytes before the split, and the period of the bytes after it.
+struct Factorization {
+    std::size_t left;
+    std::size_t period;
+};
+
+// The needle's maximal suffix (folded bytes), in the byte order or in the
+// reverse order: where it starts, and its period.
+inline Factorization maximalSuffix(std::string_view needle, bool reverse) noexcept {
+    const auto size = static_cast<std::ptrdiff_t>(needle.size());
+    const auto folded = [needle](std::ptrdiff_t at) {
+        return foldByte(static_cast<unsigned char>(needle[static_cast<std::size_t>(at)]));
+    };
+    std::ptrdiff_t start = -1;  // before the suffix
+    std::ptrdiff_t candidate = 0;
+    std::ptrdiff_t offset = 1;
+    std::ptrdiff_t period = 1;
+    while (candidate + offset < size) {
+        const unsigned next = folded(candidate + offset);
+        const unsigned known = folded(start + offset);
+        if (reverse ? next > known : next < known) {
+            candidate += offset;
+            offset = 1;
+            period = candidate - start;
+        } else if (next == known) {
+            if (offset != period) {
+                ++offset;
+            } else {
+                candidate += period;
+                offset = 1;
+            }
+        } else {
+            start = candidate;
+            candidate = start + 1;
+            offset = 1;
+            period = 1;
+        }
+    }
+    return Factorization{static_cast<std::size_t>(start + 1), static_cast<std::size_t>(period)};
+}
+
+// Crochemore and Perrin's Two-Way search on folded bytes, from `from` to
+// the window at `last`: linear in the text, constant space. find turns to
+// it when candidates keep failing.
+inline std::size_t findTwoWay(const char* text, std::size_t from, std::size_t last, std::string_view needle) noexcept {
+    const std::size_t size = needle.size();
+    const Factorization byOrder = maximalSuffix(needle, false);
+    const Factorization byReverse = maximalSuffix(needle, true);
+    const Factorization split = byOrder.left > byReverse.left ? byOrder : byReverse;
+    const std::size_t left = split.left;
+    const auto same = [text, needle](std::size_t index, std::size_t position) {
+        return foldByte(static_cast<unsigned char>(needle[index])) ==
+               foldByte(static_cast<unsigned char>(text[position + index]));
+    };
+    const bool periodic = split.period + left <= size && equal(std::string_view(needle.data(), left),
+                                                               std::string_view(needle.data() + split.period, left));
+    std::size_t known = 0;  // leading bytes of the window known to match (periodic needles)
+    const std::size_t shift = periodic ? split.period : (left > size - left ? left : size - left) + 1;
+    for (std::size_t position = from; position <= last;) {
+        std::size_t index = left > known ? left : known;
+        while (index < size && same(index, position)) {
+            ++index;
+        }
+        if (index < size) {
+            position += index - left + 1;
+            known = 0;
+            continue;
+        }
+        std::size_t matched = left;
+        while (matched > known && same(matched - 1, position)) {
+            --matched;
+        }
+        if (matched <= known) {
+            return position;
+        }
+        position += shift;
+        known = periodic ? size - split.period : 0;
+    }
+    return std::string_view::npos;
+}
 
 // The first window of a block's mask, whose bit for window 0 is at `at`,
-// that holds the needle, or npos.
+// that holds the needle, or npos; counts the candidates that fail.
 template <class Block>
-std::size_t firstMatch(typename Block::Mask mask, const char* text, std::size_t at, std::string_view needle) noexcept {
+std::size_t firstMatch(typename Block::Mask mask, const char* text, std::size_t at, std::string_view needle,
+                       std::size_t& failed) noexcept {
     for (; mask != 0; mask = Block::dropFirst(mask)) {
         const std::size_t position = at + Block::firstIndex(mask);
         if (matchesAt(text + position, needle)) {
             return position;
         }
+        ++failed;
     }
     return std::string_view::npos;
 }
@@ -760,28 +843,36 @@ std::size_t firstMatch(typename Block::Mask mask, const char* text, std::size_t 
 // two blocks of Block::kWidth windows a step, tested together, then one,
 // then the last up to kWidth - 1 windows in the block that ends at `last`
 // (its earlier windows dropped). Needs last - from + 1 >= Block::kWidth;
-// every window read lies in the text.
+// every window read lies in the text. When the failed candidates have cost
+// more than about two byte comparisons per window passed, plus a start-up
+// allowance, the rest goes to findTwoWay, which bounds the worst case.
 template <class Block>
 std::size_t scanBlocks(const char* text, std::size_t from, std::size_t last, std::string_view needle,
                        const Block& block) noexcept {
     constexpr std::size_t kWidth = Block::kWidth;
+    constexpr std::size_t kAllowance = 4096;
+    const std::size_t cost = needle.size() + 8;  // of a failed candidate, in byte comparisons
+    std::size_t failed = 0;
     std::size_t at = from;
     for (; at + 2 * kWidth <= last + 1; at += 2 * kWidth) {
         const auto low = block.matches(text + at);
         const auto high = block.matches(text + at + kWidth);
         if ((low | high) != 0) {
-            const std::size_t found = firstMatch<Block>(low, text, at, needle);
+            const std::size_t found = firstMatch<Block>(low, text, at, needle, failed);
             if (found != std::string_view::npos) {
                 return found;
             }
-            const std::size_t foundHigh = firstMatch<Block>(high, text, at + kWidth, needle);
+            const std::size_t foundHigh = firstMatch<Block>(high, text, at + kWidth, needle, failed);
             if (foundHigh != std::string_view::npos) {
                 return foundHigh;
+            }
+            if (failed * cost > 2 * (at - from) + kAllowance) {
+                return findTwoWay(text, at + 2 * kWidth, last, needle);
             }
         }
     }
     if (at + kWidth <= last + 1) {
-        const std::size_t found = firstMatch<Block>(block.matches(text + at), text, at, needle);
+        const std::size_t found = firstMatch<Block>(block.matches(text + at), text, at, needle, failed);
         if (found != std::string_view::npos) {
             return found;
         }
@@ -789,7 +880,7 @@ std::size_t scanBlocks(const char* text, std::size_t from, std::size_t last, std
     }
     if (at <= last) {
         const std::size_t start = last + 1 - kWidth;
-        return firstMatch<Block>(Block::dropLeading(block.matches(text + start), at - start), text, at, needle);
+        return firstMatch<Block>(Block::dropLeading(block.matches(text + start), at - start), text, at, needle, failed);
     }
     return std::string_view::npos;
 }
@@ -837,7 +928,8 @@ inline bool ends_with(std::string_view text, std::string_view suffix) noexcept {
 // an empty needle is found at `from` unless `from` is past the end. Reads
 // only inside the two views. Candidates come from two bytes of the needle
 // matched 16 windows at a time (SSE2, NEON) or 8 (any platform), each then
-// compared in full: O(text.size() * needle.size()) at worst.
+// compared in full; where candidates keep failing, the rest of the text
+// goes to a Two-Way search, so the time is linear in both sizes at worst.
 inline std::size_t find(std::string_view text, std::string_view needle, std::size_t from = 0) noexcept {
     if (from > text.size() || needle.size() > text.size() - from) {
         return std::string_view::npos;

@@ -5,7 +5,7 @@
 // texts full of near misses; bytes that differ from a letter by 0x20 only
 // (`@` and a backquote, `[` and `{`, `^` and `~`, 0xC1 and 0xE1); views
 // that end at an inaccessible page, or before bytes that would complete a
-// match if they were read.
+// match if they were read; texts where every window is a candidate.
 
 #include "support/guarded_memory.h"
 #include "support/search_model.h"
@@ -275,6 +275,118 @@ TEST(SEARCH_SUITE, LongTextsOfNearMisses) {
         text += nearMisses(needle, 77);
         EXPECT_EQ(lcutil::find(text, needle), modelFind(text, needle));
         EXPECT_EQ(lcutil::find(text, needle), 5000U) << "needle size " << size;
+    }
+}
+
+// Texts where nearly every window is a candidate (runs of `a` and `A`,
+// now and then another byte), so that find gives up on candidates and
+// goes on with its linear-time search: needles of runs with a few other
+// bytes, periodic ones and not, found early, after the turn, at the end,
+// or nowhere, from several starting points.
+TEST(SEARCH_SUITE, DenseCandidatesAgreeWithTheModel) {
+    constexpr std::size_t kTextSize = 6000;
+    constexpr std::string_view kOthers = "b@`B\xE1\xC1"sv;
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245U + 12345U;
+        return static_cast<std::size_t>(state >> 16U);
+    };
+    for (std::size_t size = 1; size <= kMaxNeedle; ++size) {
+        for (std::size_t variant = 0; variant < 4; ++variant) {
+            std::string text(kTextSize, 'a');
+            for (char& byte : text) {
+                const std::size_t roll = next() % 64;
+                byte = roll == 0 ? kOthers[next() % kOthers.size()] : (roll < 32 ? 'A' : 'a');
+            }
+            std::string needle(size, 'a');
+            for (std::size_t i = 0; i < size; ++i) {
+                if (next() % (variant + 3) == 0) {
+                    needle[i] = kOthers[next() % kOthers.size()];
+                } else if (variant == 3) {
+                    needle[i] = i % 3 == 0 ? 'b' : 'a';  // periodic: period 3
+                }
+            }
+            if (variant != 0) {
+                const std::size_t at = variant == 1 ? 40 : (variant == 2 ? kTextSize - size : kTextSize / 2);
+                text.replace(at, size, flipCase(needle));
+            }
+            for (const std::size_t from : {std::size_t{0}, std::size_t{1}, std::size_t{41}, kTextSize / 3}) {
+                ASSERT_EQ(lcutil::find(text, needle, from), modelFind(text, needle, from))
+                    << "needle size " << size << ", variant " << variant << ", from " << from;
+            }
+        }
+    }
+}
+
+// Small alphabets, where every window whose ends match is a candidate and
+// needles repeat themselves: the linear-time search's periodic and
+// non-periodic cases after the turn, and every `from` up to a planted match,
+// so that the turn falls on each window before it.
+TEST(SEARCH_SUITE, TwoLetterTextsAgreeWithTheModel) {
+    std::uint32_t state = 2026;
+    const auto next = [&state] {
+        state = state * 1103515245U + 12345U;
+        return static_cast<std::size_t>(state >> 16U);
+    };
+    constexpr std::string_view kTextBytes = "aAbBaA"sv;
+    for (std::size_t round = 0; round < 240; ++round) {
+        const std::size_t size = 2 + round % 23;
+        std::string needle(size, 'a');
+        for (std::size_t i = 1; i + 1 < size; ++i) {
+            needle[i] = next() % 3 == 0 ? 'b' : 'a';
+        }
+        if (round % 4 == 0) {  // a power of a short word: periodic
+            const std::size_t period = 1 + next() % 4;
+            for (std::size_t i = period; i < size; ++i) {
+                needle[i] = needle[i - period];
+            }
+        }
+        std::string text(1500, 'a');
+        for (char& byte : text) {
+            byte = kTextBytes[next() % kTextBytes.size()];
+        }
+        ASSERT_EQ(lcutil::find(text, needle), modelFind(text, needle)) << "round " << round;
+        if (round % 40 == 0) {
+            const std::size_t at = 1200 + next() % 200;
+            text.replace(at, size, flipCase(needle));
+            for (std::size_t from = 0; from <= at + 1; ++from) {
+                ASSERT_EQ(lcutil::find(text, needle, from), modelFind(text, needle, from))
+                    << "round " << round << ", from " << from;
+            }
+        }
+    }
+}
+
+// The linear-time search itself, which find reaches only after many failed
+// candidates: small alphabets, needles that repeat themselves, any starting
+// point, the text ending at an inaccessible page.
+TEST(SEARCH_SUITE, TwoWaySearchAgreesWithTheModel) {
+    std::uint32_t state = 77;
+    const auto next = [&state] {
+        state = state * 1103515245U + 12345U;
+        return static_cast<std::size_t>(state >> 16U);
+    };
+    constexpr std::string_view kAlphabets[] = {"aA"sv, "aAb"sv, "abB@`"sv, "aAbBc"sv};
+    GuardedMemory textMemory(256);
+    for (std::size_t round = 0; round < 20000; ++round) {
+        const std::string_view alphabet = kAlphabets[round % 4];
+        const std::size_t size = 1 + next() % 30;
+        std::string needle;
+        for (std::size_t i = 0; i < size; ++i) {
+            needle += alphabet[next() % alphabet.size()];
+        }
+        std::string text;
+        const std::size_t textSize = size + next() % 100;
+        for (std::size_t i = 0; i < textSize; ++i) {
+            text += alphabet[next() % alphabet.size()];
+        }
+        if (next() % 2 == 0) {
+            text.replace(next() % (textSize - size + 1), size, flipCase(needle));
+        }
+        const std::size_t from = next() % (textSize - size + 1);
+        const char* const textAt = textMemory.placeAtEnd(text);  // a read past it crashes
+        ASSERT_EQ(lcutil::detail::findTwoWay(textAt, from, textSize - size, needle), modelFind(text, needle, from))
+            << '"' << text << "\" \"" << needle << "\" " << from;
     }
 }
 
