@@ -799,12 +799,22 @@ inline std::size_t findTwoWay(const char* text, std::size_t from, std::size_t la
     };
     const bool periodic = split.period + left <= size && equal(std::string_view(needle.data(), left),
                                                                std::string_view(needle.data() + split.period, left));
+    const NeedleByte splitByte = needleByte(static_cast<unsigned char>(needle[left]));
     std::size_t known = 0;  // leading bytes of the window known to match (periodic needles)
     const std::size_t shift = periodic ? split.period : (left > size - left ? left : size - left) + 1;
     for (std::size_t position = from; position <= last;) {
         std::size_t index = left > known ? left : known;
         while (index < size && same(index, position)) {
             ++index;
+        }
+        if (index == left) {
+            // The byte after the split differs: as many steps of one window
+            // as it keeps differing, one byte test each.
+            do {
+                ++position;
+            } while (position <= last && !byteMatches(splitByte, text[position + left]));
+            known = 0;
+            continue;
         }
         if (index < size) {
             position += index - left + 1;
