@@ -737,9 +737,28 @@ namespace lcutil {
 
 namespace detail {
 
-// Whether the window at `at` holds the needle, folded.
-inline bool matchesAt(const char* at, std::string_view needle) noexcept {
-    return equal(std::string_view(at, needle.size()), needle);
+// Whether the window at `at` holds the needle, folded, 8 bytes at a time
+// (the last 1 to 8 in the word that ends the window); adds the bytes it
+// compared to `work`.
+inline bool matchesAt(const char* at, std::string_view needle, std::size_t& work) noexcept {
+    const std::size_t size = needle.size();
+    if (size < 8) {
+        work += 8;
+        return equal(std::string_view(at, size), needle);
+    }
+    const char* const bytes = needle.data();
+    for (std::size_t position = 0; size - position > 8; position += 8) {
+        const std::uint64_t window = loadWord(at + position);
+        const std::uint64_t word = loadWord(bytes + position);
+        if (window != word && foldWord(window) != foldWord(word)) {
+            work += position + 8;
+            return false;
+        }
+    }
+    work += size;
+    const std::uint64_t window = loadWord(at + (size - 8));
+    const std::uint64_t word = loadWord(bytes + (size - 8));
+    return window == word || foldWord(window) == foldWord(word);
 }
 
 // A critical factorization of the needle for the Two-Way search: `left`
@@ -835,16 +854,15 @@ inline std::size_t findTwoWay(const char* text, std::size_t from, std::size_t la
 }
 
 // The first window of a block's mask, whose bit for window 0 is at `at`,
-// that holds the needle, or npos; counts the candidates that fail.
+// that holds the needle, or npos; adds the bytes compared to `work`.
 template <class Block>
 std::size_t firstMatch(typename Block::Mask mask, const char* text, std::size_t at, std::string_view needle,
-                       std::size_t& failed) noexcept {
+                       std::size_t& work) noexcept {
     for (; mask != 0; mask = Block::dropFirst(mask)) {
         const std::size_t position = at + Block::firstIndex(mask);
-        if (matchesAt(text + position, needle)) {
+        if (matchesAt(text + position, needle, work)) {
             return position;
         }
-        ++failed;
     }
     return std::string_view::npos;
 }
@@ -853,36 +871,35 @@ std::size_t firstMatch(typename Block::Mask mask, const char* text, std::size_t 
 // two blocks of Block::kWidth windows a step, tested together, then one,
 // then the last up to kWidth - 1 windows in the block that ends at `last`
 // (its earlier windows dropped). Needs last - from + 1 >= Block::kWidth;
-// every window read lies in the text. When the failed candidates have cost
-// more than about two byte comparisons per window passed, plus a start-up
-// allowance, the rest goes to findTwoWay, which bounds the worst case.
+// every window read lies in the text. When the candidates have cost more
+// than one byte compared per window passed, plus a start-up allowance, the
+// rest goes to findTwoWay, which bounds the worst case.
 template <class Block>
 std::size_t scanBlocks(const char* text, std::size_t from, std::size_t last, std::string_view needle,
                        const Block& block) noexcept {
     constexpr std::size_t kWidth = Block::kWidth;
-    constexpr std::size_t kAllowance = 4096;
-    const std::size_t cost = needle.size() + 8;  // of a failed candidate, in byte comparisons
-    std::size_t failed = 0;
+    constexpr std::size_t kAllowance = 4096;  // bytes compared before the budget applies
+    std::size_t work = 0;
     std::size_t at = from;
     for (; at + 2 * kWidth <= last + 1; at += 2 * kWidth) {
         const auto low = block.matches(text + at);
         const auto high = block.matches(text + at + kWidth);
         if ((low | high) != 0) {
-            const std::size_t found = firstMatch<Block>(low, text, at, needle, failed);
+            const std::size_t found = firstMatch<Block>(low, text, at, needle, work);
             if (found != std::string_view::npos) {
                 return found;
             }
-            const std::size_t foundHigh = firstMatch<Block>(high, text, at + kWidth, needle, failed);
+            const std::size_t foundHigh = firstMatch<Block>(high, text, at + kWidth, needle, work);
             if (foundHigh != std::string_view::npos) {
                 return foundHigh;
             }
-            if (failed * cost > 2 * (at - from) + kAllowance) {
+            if (work > (at - from) + kAllowance) {
                 return findTwoWay(text, at + 2 * kWidth, last, needle);
             }
         }
     }
     if (at + kWidth <= last + 1) {
-        const std::size_t found = firstMatch<Block>(block.matches(text + at), text, at, needle, failed);
+        const std::size_t found = firstMatch<Block>(block.matches(text + at), text, at, needle, work);
         if (found != std::string_view::npos) {
             return found;
         }
@@ -890,7 +907,7 @@ std::size_t scanBlocks(const char* text, std::size_t from, std::size_t last, std
     }
     if (at <= last) {
         const std::size_t start = last + 1 - kWidth;
-        return firstMatch<Block>(Block::dropLeading(block.matches(text + start), at - start), text, at, needle, failed);
+        return firstMatch<Block>(Block::dropLeading(block.matches(text + start), at - start), text, at, needle, work);
     }
     return std::string_view::npos;
 }
@@ -909,9 +926,10 @@ inline std::size_t findNonEmpty(std::string_view text, std::string_view needle, 
     }
     const NeedleByte first = needleByte(static_cast<unsigned char>(needle[probes.first]));
     const NeedleByte second = needleByte(static_cast<unsigned char>(needle[probes.second]));
+    std::size_t work = 0;  // under 8 windows: no budget
     for (std::size_t position = from; position <= last; ++position) {
         if (byteMatches(first, data[position + probes.first]) && byteMatches(second, data[position + probes.second]) &&
-            matchesAt(data + position, needle)) {
+            matchesAt(data + position, needle, work)) {
             return position;
         }
     }

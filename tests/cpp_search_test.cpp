@@ -318,10 +318,31 @@ TEST(SEARCH_SUITE, DenseCandidatesAgreeWithTheModel) {
     }
 }
 
-// Small alphabets, where every window whose ends match is a candidate and
-// needles repeat themselves: the linear-time search's periodic and
-// non-periodic cases after the turn, and every `from` up to a planted match,
-// so that the turn falls on each window before it.
+// A text of `a` and `A` with one needle of `a`s around a `b`: every
+// window is a candidate that fails halfway, so find hands over to Two-Way
+// a few hundred windows after `from`; with `from` at every window before
+// the match, the hand-over falls on each of the windows before it.
+TEST(SEARCH_SUITE, TheHandOverSkipsNoWindow) {
+    constexpr std::size_t kMatchAt = 400;
+    for (const std::size_t size : {std::size_t{12}, std::size_t{17}, std::size_t{24}, std::size_t{40}}) {
+        std::string text(kMatchAt + size + 50, 'a');
+        for (std::size_t i = 0; i < text.size(); i += 3) {
+            text[i] = 'A';
+        }
+        std::string needle(size, 'a');
+        needle[size / 2] = 'B';
+        text.replace(kMatchAt, size, flipCase(needle));
+        for (std::size_t from = 0; from <= kMatchAt + 1; ++from) {
+            ASSERT_EQ(lcutil::find(text, needle, from), modelFind(text, needle, from))
+                << "needle size " << size << ", from " << from;
+        }
+    }
+}
+
+// Small alphabets, where many windows whose ends match are candidates and
+// needles repeat themselves: texts long enough for find to hand over to
+// Two-Way, with periodic needles and others, found after the hand-over or
+// not at all.
 TEST(SEARCH_SUITE, TwoLetterTextsAgreeWithTheModel) {
     std::uint32_t state = 2026;
     const auto next = [&state] {
@@ -329,30 +350,28 @@ TEST(SEARCH_SUITE, TwoLetterTextsAgreeWithTheModel) {
         return static_cast<std::size_t>(state >> 16U);
     };
     constexpr std::string_view kTextBytes = "aAbBaA"sv;
-    for (std::size_t round = 0; round < 240; ++round) {
+    for (std::size_t round = 0; round < 120; ++round) {
         const std::size_t size = 2 + round % 23;
         std::string needle(size, 'a');
         for (std::size_t i = 1; i + 1 < size; ++i) {
             needle[i] = next() % 3 == 0 ? 'b' : 'a';
         }
-        if (round % 4 == 0) {  // a power of a short word: periodic
+        if (round % 2 == 0) {  // a power of a short word: periodic
             const std::size_t period = 1 + next() % 4;
             for (std::size_t i = period; i < size; ++i) {
                 needle[i] = needle[i - period];
             }
         }
-        std::string text(1500, 'a');
+        std::string text(6000, 'a');
         for (char& byte : text) {
             byte = kTextBytes[next() % kTextBytes.size()];
         }
-        ASSERT_EQ(lcutil::find(text, needle), modelFind(text, needle)) << "round " << round;
-        if (round % 40 == 0) {
-            const std::size_t at = 1200 + next() % 200;
-            text.replace(at, size, flipCase(needle));
-            for (std::size_t from = 0; from <= at + 1; ++from) {
-                ASSERT_EQ(lcutil::find(text, needle, from), modelFind(text, needle, from))
-                    << "round " << round << ", from " << from;
-            }
+        if (round % 3 == 0) {
+            text.replace(4000 + next() % 1900, size, flipCase(needle));
+        }
+        for (const std::size_t from : {std::size_t{0}, std::size_t{1}, std::size_t{2999}}) {
+            ASSERT_EQ(lcutil::find(text, needle, from), modelFind(text, needle, from))
+                << "round " << round << ", from " << from;
         }
     }
 }
