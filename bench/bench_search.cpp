@@ -17,6 +17,8 @@
 //     against strncasecmp over the prefix's (suffix's) length.
 //   worst/a-run/<size>: find's worst case, 64 KiB of `a` searched for a
 //     needle of `a`s with a `b` in its middle: every window a candidate.
+//   worst/abc/32: 64 KiB of random a, b and c, and an absent needle of
+//     them: a third of the windows are candidates that fail early.
 // Each counter is a candidate's median nanoseconds per byte of haystack up
 // to the match (find), or per call (short texts, prefixes). bench/report
 // turns them into ratios. Run pinned, e.g.
@@ -32,6 +34,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -269,6 +272,25 @@ bool registerAll() {
         worst->queries.push_back({needle, exact});
         worst->bytesSearched = static_cast<double>(worst->text.size());
         registerRounds(worst->name, searchPasses(worst));
+    }
+    // Candidates at a third of the windows, failing in their first bytes:
+    // random a, b and c, and a 32-byte needle of them, found nowhere.
+    {
+        std::mt19937 random(3U);
+        auto dense = std::make_shared<SearchCase>();
+        dense->name = "worst/abc/32";
+        dense->text = std::string(std::size_t{1} << 16U, 'a');
+        for (char& byte : dense->text) {
+            byte = static_cast<char>('a' + random() % 3U);
+        }
+        std::string exact(32, 'a');
+        for (std::size_t i = 1; i + 1 < exact.size(); ++i) {
+            exact[i] = static_cast<char>('a' + random() % 3U);
+        }
+        exact[16] = 'z';
+        dense->queries.push_back({flipCase(exact), exact});
+        dense->bytesSearched = static_cast<double>(dense->text.size());
+        registerRounds(dense->name, searchPasses(dense));
     }
     registerRounds("short/header-values", shortPasses());
     registerRounds("starts_with/paths", affixPasses(paths, true));
