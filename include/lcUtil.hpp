@@ -803,6 +803,16 @@ inline Factorization maximalSuffix(std::string_view needle, bool reverse) noexce
     return Factorization{static_cast<std::size_t>(start + 1), static_cast<std::size_t>(period)};
 }
 
+// The first window after `position`, up to last + 1, whose byte at `offset`
+// matches `probe`.
+inline std::size_t nextWindowMatching(const char* text, std::size_t position, std::size_t last, std::size_t offset,
+                                      NeedleByte probe) noexcept {
+    do {
+        ++position;
+    } while (position <= last && !byteMatches(probe, text[position + offset]));
+    return position;
+}
+
 // Crochemore and Perrin's Two-Way search on folded bytes, from `from` to
 // the window at `last`: linear in the text, constant space. find turns to
 // it when candidates keep failing.
@@ -826,17 +836,12 @@ inline std::size_t findTwoWay(const char* text, std::size_t from, std::size_t la
         while (index < size && same(index, position)) {
             ++index;
         }
-        if (index == left) {
-            // The byte after the split differs: as many steps of one window
-            // as it keeps differing, one byte test each.
-            do {
-                ++position;
-            } while (position <= last && !byteMatches(splitByte, text[position + left]));
-            known = 0;
-            continue;
-        }
         if (index < size) {
-            position += index - left + 1;
+            // A step of index - left + 1 windows; where the byte after the
+            // split differs, as many steps of one as it keeps differing,
+            // one byte test each.
+            position = index == left ? nextWindowMatching(text, position, last, left, splitByte)
+                                     : position + (index - left + 1);
             known = 0;
             continue;
         }
