@@ -71,29 +71,6 @@ inline std::uint64_t loadWord(const char* at) noexcept {
     return word;
 }
 
-// The 1 to 7 bytes [at, at + size) in one word, each read once; the other
-// bytes of the word are zero.
-inline std::uint64_t loadTail(const char* at, std::size_t size) noexcept {
-    std::uint64_t word = 0;
-    std::size_t offset = 0;
-    if ((size & 4U) != 0) {
-        std::uint32_t part = 0;
-        std::memcpy(&part, at, sizeof part);
-        word = part;
-        offset = 4;
-    }
-    if ((size & 2U) != 0) {
-        std::uint16_t part = 0;
-        std::memcpy(&part, at + offset, sizeof part);
-        word |= std::uint64_t{part} << (8U * offset);
-        offset += 2;
-    }
-    if ((size & 1U) != 0) {
-        word |= std::uint64_t{static_cast<unsigned char>(at[offset])} << (8U * offset);
-    }
-    return word;
-}
-
 }  // namespace detail
 
 namespace detail {
@@ -118,7 +95,7 @@ constexpr int decideBytes(unsigned a, unsigned b) noexcept {
 
 // The result of the first position of [a, a + 8) and [b, b + 8) whose
 // folded bytes differ, given the xor of the two words of folded bytes as
-// loadWord or loadTail read them (nonzero).
+// loadWord reads them (nonzero).
 inline int decideInWord(const char* a, const char* b, std::uint64_t differ) noexcept {
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     // Byte i of the string is byte i of the word from the least significant.
@@ -224,7 +201,8 @@ inline int compare(std::string_view first, std::string_view second) noexcept {
 
 // True when the views have the same size and the same folded bytes, zero
 // bytes included: compare(first, second) == 0. Reads 8 bytes at a time,
-// never outside either view.
+// the last 1 to 7 in the word that ends the views (below 8 bytes, in two
+// halves that may overlap, or bytes), never outside either view.
 inline bool equal(std::string_view first, std::string_view second) noexcept {
     const std::size_t size = first.size();
     if (size != second.size()) {
@@ -243,8 +221,24 @@ inline bool equal(std::string_view first, std::string_view second) noexcept {
     if (position == size) {
         return true;
     }
-    const std::uint64_t tailA = detail::loadTail(a + position, size - position);
-    const std::uint64_t tailB = detail::loadTail(b + position, size - position);
+    std::uint64_t tailA = 0;
+    std::uint64_t tailB = 0;
+    if (size >= 8) {  // the last 1 to 7 bytes in the word that ends the views
+        tailA = detail::loadWord(a + (size - 8));
+        tailB = detail::loadWord(b + (size - 8));
+    } else if (size >= 4) {  // two halves that may overlap
+        std::uint32_t halves[4] = {};
+        std::memcpy(&halves[0], a, 4);
+        std::memcpy(&halves[1], a + (size - 4), 4);
+        std::memcpy(&halves[2], b, 4);
+        std::memcpy(&halves[3], b + (size - 4), 4);
+        tailA = halves[0] | (std::uint64_t{halves[1]} << 32U);
+        tailB = halves[2] | (std::uint64_t{halves[3]} << 32U);
+    } else {  // the first, middle and last byte
+        const auto byteAt = [](const char* at) { return std::uint64_t{static_cast<unsigned char>(*at)}; };
+        tailA = byteAt(a) | (byteAt(a + size / 2) << 8U) | (byteAt(a + size - 1) << 16U);
+        tailB = byteAt(b) | (byteAt(b + size / 2) << 8U) | (byteAt(b + size - 1) << 16U);
+    }
     return tailA == tailB || detail::foldWord(tailA) == detail::foldWord(tailB);
 }
 
@@ -548,6 +542,441 @@ struct hash_with_seed {
 private:
     detail::HashSecret secret_;
 };
+
+// Search: starts_with, ends_with, find and contains, with the same folding.
+
+namespace detail {
+
+// How one byte of a needle matches a byte x of the text: (x | orMask) ==
+// target. A letter matches its two cases, as x | 0x20 is its lower case
+// for exactly those two bytes; every other byte matches only itself, so `@`
+// never matches a backquote nor `[` a `{`.
+struct NeedleByte {
+    unsigned char orMask;
+    unsigned char target;
+};
+
+constexpr NeedleByte needleByte(unsigned char byte) noexcept {
+    const auto lower = static_cast<unsigned char>(byte | 0x20U);
+    if (lower - 0x61U < 26U) {
+        return NeedleByte{0x20U, lower};
+    }
+    return NeedleByte{0U, byte};
+}
+
+constexpr bool byteMatches(NeedleByte probe, char byte) noexcept {
+    return (static_cast<unsigned char>(byte) | probe.orMask) == probe.target;
+}
+
+// The two positions of the needle whose bytes pick the candidates.
+struct Probes {
+    std::size_t first;
+    std::size_t second;
+};
+
+inline Probes chooseProbes(std::string_view needle) noexcept {
+    return Probes{0, needle.size() - 1};
+}
+
+// The number of trailing zero bits of a nonzero word.
+inline unsigned lowestBit(std::uint64_t word) noexcept {
+#if defined(__GNUC__)
+    return static_cast<unsigned>(__builtin_ctzll(word));
+#else
+    unsigned bit = 0;
+    for (; (word & 1U) == 0; word >>= 1U) {
+        ++bit;
+    }
+    return bit;
+#endif
+}
+
+// Eight positions at a time in a 64-bit word, on every platform: the bytes
+// at both probes of eight windows, loaded in little-endian order so that
+// byte i of the word is window i, matched in the word.
+class WordBlock {
+public:
+    static constexpr std::size_t kWidth = 8;
+    using Mask = std::uint64_t;
+
+    WordBlock(std::string_view needle, Probes probes) noexcept
+        : first_(needleByte(static_cast<unsigned char>(needle[probes.first]))),
+          second_(needleByte(static_cast<unsigned char>(needle[probes.second]))),
+          firstAt_(probes.first),
+          secondAt_(probes.second) {}
+
+    // The high bit of byte i is set where window `at + i` matches both probes.
+    [[nodiscard]] Mask matches(const char* at) const noexcept {
+        constexpr std::uint64_t kLow7 = 0x7FU * kEveryByte;
+        const std::uint64_t differ =
+            ((loadHashWord(at + firstAt_) | (first_.orMask * kEveryByte)) ^ (first_.target * kEveryByte)) |
+            ((loadHashWord(at + secondAt_) | (second_.orMask * kEveryByte)) ^ (second_.target * kEveryByte));
+        return ~(((differ & kLow7) + kLow7) | differ | kLow7);  // exact: no carry between bytes
+    }
+    static std::size_t firstIndex(Mask mask) noexcept { return lowestBit(mask) / 8U; }
+    static Mask dropFirst(Mask mask) noexcept { return mask & (mask - 1U); }
+    static Mask dropLeading(Mask mask, std::size_t count) noexcept { return mask >> (8U * count); }
+
+private:
+    NeedleByte first_;
+    NeedleByte second_;
+    std::size_t firstAt_;
+    std::size_t secondAt_;
+};
+
+}  // namespace detail
+
+}  // namespace lcutil
+
+// The vector width of the platform, chosen when compiling: SSE2 on x86-64
+// (and on 32-bit x86 built for it), NEON on little-endian 64-bit ARM. With
+// LCUTIL_SEARCH_PORTABLE defined before the include, the word code alone.
+#if !defined(LCUTIL_SEARCH_PORTABLE) && \
+    (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
+#include <emmintrin.h>
+
+namespace lcutil::detail {
+
+// Sixteen windows at a time: bit i of the mask for window `at + i`.
+class VectorBlock {
+public:
+    static constexpr std::size_t kWidth = 16;
+    using Mask = unsigned;
+
+    VectorBlock(std::string_view needle, Probes probes) noexcept : firstAt_(probes.first), secondAt_(probes.second) {
+        const NeedleByte first = needleByte(static_cast<unsigned char>(needle[probes.first]));
+        const NeedleByte second = needleByte(static_cast<unsigned char>(needle[probes.second]));
+        firstOr_ = _mm_set1_epi8(static_cast<char>(first.orMask));
+        firstTarget_ = _mm_set1_epi8(static_cast<char>(first.target));
+        secondOr_ = _mm_set1_epi8(static_cast<char>(second.orMask));
+        secondTarget_ = _mm_set1_epi8(static_cast<char>(second.target));
+    }
+
+    [[nodiscard]] Mask matches(const char* at) const noexcept {
+        __m128i first;
+        __m128i second;
+        std::memcpy(&first, at + firstAt_, sizeof first);
+        std::memcpy(&second, at + secondAt_, sizeof second);
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(first, firstOr_), firstTarget_),
+                                           _mm_cmpeq_epi8(_mm_or_si128(second, secondOr_), secondTarget_));
+        return static_cast<unsigned>(_mm_movemask_epi8(both));
+    }
+    static std::size_t firstIndex(Mask mask) noexcept { return lowestBit(mask); }
+    static Mask dropFirst(Mask mask) noexcept { return mask & (mask - 1U); }
+    static Mask dropLeading(Mask mask, std::size_t count) noexcept { return mask >> count; }
+
+private:
+    __m128i firstOr_{};
+    __m128i firstTarget_{};
+    __m128i secondOr_{};
+    __m128i secondTarget_{};
+    std::size_t firstAt_;
+    std::size_t secondAt_;
+};
+
+}  // namespace lcutil::detail
+
+#elif !defined(LCUTIL_SEARCH_PORTABLE) && (defined(__aarch64__) || defined(_M_ARM64)) && \
+    !(defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
+#include <arm_neon.h>
+
+namespace lcutil::detail {
+
+// Sixteen windows at a time: bits 4i to 4i + 3 of the mask for window
+// `at + i`, of which only the highest is kept.
+class VectorBlock {
+public:
+    static constexpr std::size_t kWidth = 16;
+    using Mask = std::uint64_t;
+
+    VectorBlock(std::string_view needle, Probes probes) noexcept : firstAt_(probes.first), secondAt_(probes.second) {
+        const NeedleByte first = needleByte(static_cast<unsigned char>(needle[probes.first]));
+        const NeedleByte second = needleByte(static_cast<unsigned char>(needle[probes.second]));
+        firstOr_ = vdupq_n_u8(first.orMask);
+        firstTarget_ = vdupq_n_u8(first.target);
+        secondOr_ = vdupq_n_u8(second.orMask);
+        secondTarget_ = vdupq_n_u8(second.target);
+    }
+
+    [[nodiscard]] Mask matches(const char* at) const noexcept {
+        uint8x16_t first;
+        uint8x16_t second;
+        std::memcpy(&first, at + firstAt_, sizeof first);
+        std::memcpy(&second, at + secondAt_, sizeof second);
+        const uint8x16_t both = vandq_u8(vceqq_u8(vorrq_u8(first, firstOr_), firstTarget_),
+                                         vceqq_u8(vorrq_u8(second, secondOr_), secondTarget_));
+        const uint8x8_t nibbles = vshrn_n_u16(vreinterpretq_u16_u8(both), 4);
+        return vget_lane_u64(vreinterpret_u64_u8(nibbles), 0) & 0x8888888888888888U;
+    }
+    static std::size_t firstIndex(Mask mask) noexcept { return lowestBit(mask) / 4U; }
+    static Mask dropFirst(Mask mask) noexcept { return mask & (mask - 1U); }
+    static Mask dropLeading(Mask mask, std::size_t count) noexcept { return mask >> (4U * count); }
+
+private:
+    uint8x16_t firstOr_{};
+    uint8x16_t firstTarget_{};
+    uint8x16_t secondOr_{};
+    uint8x16_t secondTarget_{};
+    std::size_t firstAt_;
+    std::size_t secondAt_;
+};
+
+}  // namespace lcutil::detail
+
+#else
+
+namespace lcutil::detail {
+
+using VectorBlock = WordBlock;  // no vectors: the word code throughout
+
+}  // namespace lcutil::detail
+
+#endif
+
+namespace lcutil {
+
+namespace detail {
+
+// Whether the window at `at` holds the needle, folded, 8 bytes at a time
+// (the last 1 to 8 in the word that ends the window); adds the bytes it
+// compared to `work`.
+inline bool matchesAt(const char* at, std::string_view needle, std::size_t& work) noexcept {
+    const std::size_t size = needle.size();
+    if (size < 8) {
+        work += 8;
+        return equal(std::string_view(at, size), needle);
+    }
+    const char* const bytes = needle.data();
+    for (std::size_t position = 0; size - position > 8; position += 8) {
+        const std::uint64_t window = loadWord(at + position);
+        const std::uint64_t word = loadWord(bytes + position);
+        if (window != word && foldWord(window) != foldWord(word)) {
+            work += position + 8;
+            return false;
+        }
+    }
+    work += size;
+    const std::uint64_t window = loadWord(at + (size - 8));
+    const std::uint64_t word = loadWord(bytes + (size - 8));
+    return window == word || foldWord(window) == foldWord(word);
+}
+
+// A critical factorization of the needle for the Two-Way search: `left`
+// bytes before the split, and the period of the bytes after it.
+struct Factorization {
+    std::size_t left;
+    std::size_t period;
+};
+
+// The needle's maximal suffix (folded bytes), in the byte order or in the
+// reverse order: where it starts, and its period.
+inline Factorization maximalSuffix(std::string_view needle, bool reverse) noexcept {
+    const auto size = static_cast<std::ptrdiff_t>(needle.size());
+    const auto folded = [needle](std::ptrdiff_t at) {
+        return foldByte(static_cast<unsigned char>(needle[static_cast<std::size_t>(at)]));
+    };
+    std::ptrdiff_t start = -1;  // before the suffix
+    std::ptrdiff_t candidate = 0;
+    std::ptrdiff_t offset = 1;
+    std::ptrdiff_t period = 1;
+    while (candidate + offset < size) {
+        const unsigned next = folded(candidate + offset);
+        const unsigned known = folded(start + offset);
+        if (reverse ? next > known : next < known) {
+            candidate += offset;
+            offset = 1;
+            period = candidate - start;
+        } else if (next == known) {
+            if (offset != period) {
+                ++offset;
+            } else {
+                candidate += period;
+                offset = 1;
+            }
+        } else {
+            start = candidate;
+            candidate = start + 1;
+            offset = 1;
+            period = 1;
+        }
+    }
+    return Factorization{static_cast<std::size_t>(start + 1), static_cast<std::size_t>(period)};
+}
+
+// The first window after `position`, up to last + 1, whose byte at `offset`
+// matches `probe`.
+inline std::size_t nextWindowMatching(const char* text, std::size_t position, std::size_t last, std::size_t offset,
+                                      NeedleByte probe) noexcept {
+    do {
+        ++position;
+    } while (position <= last && !byteMatches(probe, text[position + offset]));
+    return position;
+}
+
+// Crochemore and Perrin's Two-Way search on folded bytes, from `from` to
+// the window at `last`: linear in the text, constant space. find turns to
+// it when candidates keep failing.
+inline std::size_t findTwoWay(const char* text, std::size_t from, std::size_t last, std::string_view needle) noexcept {
+    const std::size_t size = needle.size();
+    const Factorization byOrder = maximalSuffix(needle, false);
+    const Factorization byReverse = maximalSuffix(needle, true);
+    const Factorization split = byOrder.left > byReverse.left ? byOrder : byReverse;
+    const std::size_t left = split.left;
+    const auto same = [text, needle](std::size_t index, std::size_t position) {
+        return foldByte(static_cast<unsigned char>(needle[index])) ==
+               foldByte(static_cast<unsigned char>(text[position + index]));
+    };
+    const bool periodic = split.period + left <= size && equal(std::string_view(needle.data(), left),
+                                                               std::string_view(needle.data() + split.period, left));
+    const NeedleByte splitByte = needleByte(static_cast<unsigned char>(needle[left]));
+    std::size_t known = 0;  // leading bytes of the window known to match (periodic needles)
+    const std::size_t shift = periodic ? split.period : (left > size - left ? left : size - left) + 1;
+    for (std::size_t position = from; position <= last;) {
+        std::size_t index = left > known ? left : known;
+        while (index < size && same(index, position)) {
+            ++index;
+        }
+        if (index < size) {
+            // A step of index - left + 1 windows; where the byte after the
+            // split differs, as many steps of one as it keeps differing,
+            // one byte test each.
+            position = index == left ? nextWindowMatching(text, position, last, left, splitByte)
+                                     : position + (index - left + 1);
+            known = 0;
+            continue;
+        }
+        std::size_t matched = left;
+        while (matched > known && same(matched - 1, position)) {
+            --matched;
+        }
+        if (matched <= known) {
+            return position;
+        }
+        position += shift;
+        known = periodic ? size - split.period : 0;
+    }
+    return std::string_view::npos;
+}
+
+// The first window of a block's mask, whose bit for window 0 is at `at`,
+// that holds the needle, or npos; adds the bytes compared to `work`.
+template <class Block>
+std::size_t firstMatch(typename Block::Mask mask, const char* text, std::size_t at, std::string_view needle,
+                       std::size_t& work) noexcept {
+    for (; mask != 0; mask = Block::dropFirst(mask)) {
+        const std::size_t position = at + Block::firstIndex(mask);
+        if (matchesAt(text + position, needle, work)) {
+            return position;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The first window from `from` to `last` that holds the needle, or npos:
+// two blocks of Block::kWidth windows a step, tested together, then one,
+// then the last up to kWidth - 1 windows in the block that ends at `last`
+// (its earlier windows dropped). Needs last - from + 1 >= Block::kWidth;
+// every window read lies in the text. When the candidates have cost more
+// than one byte compared per window passed, plus a start-up allowance, the
+// rest goes to findTwoWay, which bounds the worst case.
+template <class Block>
+std::size_t scanBlocks(const char* text, std::size_t from, std::size_t last, std::string_view needle,
+                       const Block& block) noexcept {
+    constexpr std::size_t kWidth = Block::kWidth;
+    constexpr std::size_t kAllowance = 4096;  // bytes compared before the budget applies
+    std::size_t work = 0;
+    std::size_t at = from;
+    for (; at + 2 * kWidth <= last + 1; at += 2 * kWidth) {
+        const auto low = block.matches(text + at);
+        const auto high = block.matches(text + at + kWidth);
+        if ((low | high) != 0) {
+            const std::size_t found = firstMatch<Block>(low, text, at, needle, work);
+            if (found != std::string_view::npos) {
+                return found;
+            }
+            const std::size_t foundHigh = firstMatch<Block>(high, text, at + kWidth, needle, work);
+            if (foundHigh != std::string_view::npos) {
+                return foundHigh;
+            }
+            if (work > (at - from) + kAllowance) {
+                return findTwoWay(text, at + 2 * kWidth, last, needle);
+            }
+        }
+    }
+    if (at + kWidth <= last + 1) {
+        const std::size_t found = firstMatch<Block>(block.matches(text + at), text, at, needle, work);
+        if (found != std::string_view::npos) {
+            return found;
+        }
+        at += kWidth;
+    }
+    if (at <= last) {
+        const std::size_t start = last + 1 - kWidth;
+        return firstMatch<Block>(Block::dropLeading(block.matches(text + start), at - start), text, at, needle, work);
+    }
+    return std::string_view::npos;
+}
+
+// find for a needle of 1 or more bytes that fits in the text from `from`.
+inline std::size_t findNonEmpty(std::string_view text, std::string_view needle, std::size_t from) noexcept {
+    const char* const data = text.data();
+    const std::size_t last = text.size() - needle.size();  // the last window's position
+    const std::size_t windows = last - from + 1;
+    const Probes probes = chooseProbes(needle);
+    if (windows >= VectorBlock::kWidth) {
+        return scanBlocks(data, from, last, needle, VectorBlock(needle, probes));
+    }
+    if (windows >= WordBlock::kWidth) {
+        return scanBlocks(data, from, last, needle, WordBlock(needle, probes));
+    }
+    const NeedleByte first = needleByte(static_cast<unsigned char>(needle[probes.first]));
+    const NeedleByte second = needleByte(static_cast<unsigned char>(needle[probes.second]));
+    std::size_t work = 0;  // under 8 windows: no budget
+    for (std::size_t position = from; position <= last; ++position) {
+        if (byteMatches(first, data[position + probes.first]) && byteMatches(second, data[position + probes.second]) &&
+            matchesAt(data + position, needle, work)) {
+            return position;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace detail
+
+// True when the first prefix.size() bytes of `text` are `prefix`, folded:
+// equal(text's first prefix.size() bytes, prefix). Reads only those bytes
+// and the prefix, 8 at a time.
+inline bool starts_with(std::string_view text, std::string_view prefix) noexcept {
+    return prefix.size() <= text.size() && equal(std::string_view(text.data(), prefix.size()), prefix);
+}
+
+// The same for the last suffix.size() bytes of `text`.
+inline bool ends_with(std::string_view text, std::string_view suffix) noexcept {
+    return suffix.size() <= text.size() &&
+           equal(std::string_view(text.data() + (text.size() - suffix.size()), suffix.size()), suffix);
+}
+
+// The first position at or after `from` where `needle` occurs in `text`,
+// folded, or npos: std::string_view::find's result on the folded views, so
+// an empty needle is found at `from` unless `from` is past the end. Reads
+// only inside the two views. Candidates come from two bytes of the needle
+// matched 16 windows at a time (SSE2, NEON) or 8 (any platform), each then
+// compared in full; where candidates keep failing, the rest of the text
+// goes to a Two-Way search, so the time is linear in both sizes at worst.
+inline std::size_t find(std::string_view text, std::string_view needle, std::size_t from = 0) noexcept {
+    if (from > text.size() || needle.size() > text.size() - from) {
+        return std::string_view::npos;
+    }
+    if (needle.empty()) {
+        return from;
+    }
+    return detail::findNonEmpty(text, needle, from);
+}
+
+// find(text, needle) != npos.
+inline bool contains(std::string_view text, std::string_view needle) noexcept {
+    return find(text, needle) != std::string_view::npos;
+}
 
 }  // namespace lcutil
 
