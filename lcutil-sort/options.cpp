@@ -139,12 +139,6 @@ std::size_t parsePrefix(const std::string& text) {
         case 'h':
             what = "GNU sort's human-numeric sort";
             break;
-        case 'k':
-            what = "GNU sort's key option";
-            break;
-        case 't':
-            what = "GNU sort's field separator";
-            break;
         default:
             break;
     }
@@ -206,16 +200,22 @@ public:
             case 's':
             case 'f':
                 return false;
-            case 'n':
             case 'b':
+                options_.blanks = true;
+                return false;
+            case 'k':
+                options_.keys.push_back(parseKey(valueOf("-k", rest), unsupported));
+                return true;
+            case 't':
+                options_.separator = parseSeparator(valueOf("-t", rest), options_.separator);
+                return true;
+            case 'n':
             case 'd':
             case 'g':
             case 'h':
             case 'i':
-            case 'k':
             case 'M':
             case 'R':
-            case 't':
             case 'V':
                 unsupported(letter);
             default:
@@ -265,6 +265,13 @@ public:
             options_.delimiter = '\0';
         } else if (name == "--stable" || name == "--ignore-case") {
             noValue();
+        } else if (name == "--ignore-leading-blanks") {
+            noValue();
+            options_.blanks = true;
+        } else if (name == "--key") {
+            options_.keys.push_back(parseKey(valueOf(name, attached), unsupported));
+        } else if (name == "--field-separator") {
+            options_.separator = parseSeparator(valueOf(name, attached), options_.separator);
         } else if (name == "--help") {
             options_.help = true;
         } else if (name == "--version") {
