@@ -99,6 +99,11 @@ bool KeyedRecordSource::next(Head& head) {
     if (at_ == end_) {
         return false;
     }
+    // The lines are all over the buffer: ask for those a few records on.
+    constexpr std::ptrdiff_t kAhead = 8;
+    if (end_ - at_ > kAhead) {
+        __builtin_prefetch(text_ + at_[kAhead].start);
+    }
     head.line = std::string_view(text_ + at_->start, at_->length);
     order_.prepare(head);
     head.tie = at_->start;

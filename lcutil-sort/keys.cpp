@@ -33,8 +33,10 @@ const char* skipField(const char* at, const char* end) {
 
 // The separator at or after `at`, else `end`.
 const char* findSeparator(const char* at, const char* end, char separator) {
-    const void* const found = std::memchr(at, separator, static_cast<std::size_t>(end - at));
-    return found == nullptr ? end : static_cast<const char*>(found);
+    while (at < end && *at != separator) {
+        ++at;
+    }
+    return at;
 }
 
 [[noreturn]] void badSpec(const std::string& text, const char* what) {
