@@ -157,7 +157,8 @@ int Keys::compare(std::string_view first, std::string_view second) const {
     for (std::size_t index = 0; index < keys_.size(); ++index) {
         const Span a = find(index, first.data(), first.size());
         const Span b = find(index, second.data(), second.size());
-        const int order = lcutil::compare(first.substr(a.begin, a.end - a.begin), second.substr(b.begin, b.end - b.begin));
+        const int order =
+            lcutil::compare(first.substr(a.begin, a.end - a.begin), second.substr(b.begin, b.end - b.begin));
         if (order != 0) {
             return keys_[index].reverse ? -order : order;
         }
@@ -221,7 +222,7 @@ Keys makeKeys(std::vector<Key> keys, int separator, bool blanks, bool reverse) {
             key.reverse = reverse;
         }
     }
-    return Keys(std::move(keys), separator);
+    return {std::move(keys), separator};
 }
 
 }  // namespace lcsort

@@ -33,8 +33,7 @@ protected:
 // The lines of a sorted file, the source's index as tie-breaker.
 class FileSource : public Source {
 public:
-    FileSource(int fd, std::string name, char delimiter, std::size_t bufferSize, std::size_t index,
-               const Order& order);
+    FileSource(int fd, std::string name, char delimiter, std::size_t bufferSize, std::size_t index, const Order& order);
     bool next(Head& head) override;
 
 private:

@@ -223,6 +223,24 @@ public:
         }
     }
 
+    // Applies --key, --field-separator or --ignore-leading-blanks; false
+    // for another option.
+    bool keyOption(const std::string& arg) {
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const char* const attached = equals == std::string::npos ? nullptr : arg.c_str() + equals + 1;
+        if (name == "--key") {
+            options_.keys.push_back(parseKey(valueOf(name, attached), unsupported));
+        } else if (name == "--field-separator") {
+            options_.separator = parseSeparator(valueOf(name, attached), options_.separator);
+        } else if (name == "--ignore-leading-blanks" && attached == nullptr) {
+            options_.blanks = true;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
     void longOption(const std::string& arg) {
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
@@ -265,13 +283,6 @@ public:
             options_.delimiter = '\0';
         } else if (name == "--stable" || name == "--ignore-case") {
             noValue();
-        } else if (name == "--ignore-leading-blanks") {
-            noValue();
-            options_.blanks = true;
-        } else if (name == "--key") {
-            options_.keys.push_back(parseKey(valueOf(name, attached), unsupported));
-        } else if (name == "--field-separator") {
-            options_.separator = parseSeparator(valueOf(name, attached), options_.separator);
         } else if (name == "--help") {
             options_.help = true;
         } else if (name == "--version") {
@@ -290,7 +301,9 @@ public:
             } else if (arg == "--") {
                 optionsDone = true;
             } else if (arg[1] == '-') {
-                longOption(arg);
+                if (!keyOption(arg)) {
+                    longOption(arg);
+                }
             } else {
                 for (std::size_t i = 1; i < arg.size(); ++i) {
                     if (shortOption(arg[i], argv_[index_] + i + 1)) {

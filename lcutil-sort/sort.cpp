@@ -445,8 +445,8 @@ void sortWith(const Options& options, const Order& order, TempFiles& temps, Sink
     {
         // The buffer less room for the output and run writers' buffers.
         const std::size_t writers = std::min(budget / 4, std::size_t{3} << 20U);
-        Chunk<Layout> chunk(chunkCapacity(options, budget - writers, sizeof(typename Layout::Record)), options.delimiter,
-                            Layout(order));
+        Chunk<Layout> chunk(chunkCapacity(options, budget - writers, sizeof(typename Layout::Record)),
+                            options.delimiter, Layout(order));
         for (;;) {
             const bool last = chunk.fill(inputs);
             if (last && runs.empty()) {
