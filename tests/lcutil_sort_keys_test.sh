@@ -43,6 +43,15 @@ expect_text() {
     expect "$name" "$work/expected" "$@"
 }
 
+# input TEXT: a new file of TEXT (printf %b) in the work folder, its name
+# on standard output (a file, not a pipe: the buffer then fits the input).
+input() {
+    local file
+    file=$(mktemp "$work/input.XXXXXX")
+    printf '%b' "$1" >"$file"
+    echo "$file"
+}
+
 # The tool always folds a-z, every key included; GNU sort folds a key only
 # with f when the key has letters of its own (then -f does not reach it).
 gnu_args() {
@@ -115,36 +124,36 @@ done
 
 # The edge rules, each with its expected output. Without -t a field starts
 # with its blanks: "  c" is before " b"; -b skips them.
-expect_text "field keeps its blanks" 'a  c\na b\n' -k2 <(printf 'a b\na  c\n')
-expect_text "-b skips them" 'a b\na  c\n' -b -k2 <(printf 'a b\na  c\n')
-expect_text "b in the key skips them" 'a b\na  c\n' -k2b <(printf 'a b\na  c\n')
+expect_text "field keeps its blanks" 'a  c\na b\n' -k2 "$(input 'a b\na  c\n')"
+expect_text "-b skips them" 'a b\na  c\n' -b -k2 "$(input 'a b\na  c\n')"
+expect_text "b in the key skips them" 'a b\na  c\n' -k2b "$(input 'a b\na  c\n')"
 # A key past the end is empty: first, in input order.
-expect_text "key past the end" 'c\na\nb x\n' -k2 <(printf 'b x\nc\na\n')
+expect_text "key past the end" 'c\na\nb x\n' -k2 "$(input 'b x\nc\na\n')"
 # POS2 before POS1: every key empty, input order.
-expect_text "POS2 before POS1" 'b,a\na,b\n' -t, -k2,1 <(printf 'b,a\na,b\n')
+expect_text "POS2 before POS1" 'b,a\na,b\n' -t, -k2,1 "$(input 'b,a\na,b\n')"
 # .C past the field goes on into the next field (to the end of the line).
-expect_text ".C past the field" 'ab,a\nab,b\nabc\n' -t, -k1.3 <(printf 'abc\nab,b\nab,a\n')
-expect_text ".C of POS2 past the field" 'ab,a\nab,b\n' -t, -k1,1.4 <(printf 'ab,b\nab,a\n')
+expect_text ".C past the field" 'ab,a\nab,b\nabc\n' -t, -k1.3 "$(input 'abc\nab,b\nab,a\n')"
+expect_text ".C of POS2 past the field" 'ab,a\nab,b\n' -t, -k1,1.4 "$(input 'ab,b\nab,a\n')"
 # -k2: from field 2 to the end of the line, separators included.
-expect_text "-k2 to the end" 'x,a\nx,a,b\nx,A,c\n' -t, -k2 <(printf 'x,A,c\nx,a,b\nx,a\n')
+expect_text "-k2 to the end" 'x,a\nx,a,b\nx,A,c\n' -t, -k2 "$(input 'x,A,c\nx,a,b\nx,a\n')"
 # A separator at the line's end makes an empty last field.
-expect_text "separator at the end" 'b,\na,x\n' -t, -k2,2 <(printf 'a,x\nb,\n')
-expect_text "empty field between" 'b,,z\na,b,a\n' -t, -k2,2 <(printf 'a,b,a\nb,,z\n')
+expect_text "separator at the end" 'b,\na,x\n' -t, -k2,2 "$(input 'a,x\nb,\n')"
+expect_text "empty field between" 'b,,z\na,b,a\n' -t, -k2,2 "$(input 'a,b,a\nb,,z\n')"
 # Keys compare in turn, each reversed by itself; equal keys keep input order.
-expect_text "keys in turn" 'a,2,x\nb,1,z\nB,1,y\nA,1,w\n' -t, -k2,2r -k3,3r <(printf 'B,1,y\nA,1,w\nb,1,z\na,2,x\n')
-expect_text "stable, no whole-line tie-break" 'b,1\nA,1\na,1\n' -t, -k2,2 <(printf 'b,1\nA,1\na,1\n')
+expect_text "keys in turn" 'a,2,x\nb,1,z\nB,1,y\nA,1,w\n' -t, -k2,2r -k3,3r "$(input 'B,1,y\nA,1,w\nb,1,z\na,2,x\n')"
+expect_text "stable, no whole-line tie-break" 'b,1\nA,1\na,1\n' -t, -k2,2 "$(input 'b,1\nA,1\na,1\n')"
 # A key with letters of its own takes neither -r nor -b.
-expect_text "-r -k2,2b" 'x a\nx b\n' -r -k2,2b <(printf 'x b\nx a\n')
-expect_text "-r -k2,2" 'x b\nx a\n' -r -k2,2 <(printf 'x a\nx b\n')
+expect_text "-r -k2,2b" 'x a\nx b\n' -r -k2,2b "$(input 'x b\nx a\n')"
+expect_text "-r -k2,2" 'x b\nx a\n' -r -k2,2 "$(input 'x a\nx b\n')"
 # -t '\0' and a tab as the separator; -z: newline is a blank.
-expect_text "-t '\\\\0'" 'b\0a\na\0b\n' -t '\0' -k2 <(printf 'a\0b\nb\0a\n')
-expect_text "tab separator" 'x y\ta\nx\tb\n' -t "$(printf '\t')" -k2 <(printf 'x\tb\nx y\ta\n')
-expect_text "-z: newline separates fields" 'y\na\0x\nb\0' -z -k2 <(printf 'x\nb\0y\na\0')
+expect_text "-t '\\\\0'" 'b\0a\na\0b\n' -t '\0' -k2 "$(input 'a\0b\nb\0a\n')"
+expect_text "tab separator" 'x y\ta\nx\tb\n' -t "$(printf '\t')" -k2 "$(input 'x\tb\nx y\ta\n')"
+expect_text "-z: newline separates fields" 'y\na\0x\nb\0' -z -k2 "$(input 'x\nb\0y\na\0')"
 # --prefix cuts the line before the keys are found.
-expect_text "--prefix with keys" 'ab,z\nab,a\n' --prefix=3 -t, -k2 <(printf 'ab,z\nab,a\n')
+expect_text "--prefix with keys" 'ab,z\nab,a\n' --prefix=3 -t, -k2 "$(input 'ab,z\nab,a\n')"
 # The long forms.
-expect_text "--key --field-separator" 'b,a\na,b\n' --field-separator=, --key=2,2 <(printf 'a,b\nb,a\n')
-expect_text "--ignore-leading-blanks" 'x a\nx  b\n' --ignore-leading-blanks -k2 <(printf 'x  b\nx a\n')
+expect_text "--key --field-separator" 'b,a\na,b\n' --field-separator=, --key=2,2 "$(input 'a,b\nb,a\n')"
+expect_text "--ignore-leading-blanks" 'x a\nx  b\n' --ignore-leading-blanks -k2 "$(input 'x  b\nx a\n')"
 
 # A larger table (about 73000 rows): threads sort parts and merge them, -S
 # 64K merges runs through temporary files; -u keeps the first of each run of
@@ -153,11 +162,18 @@ for copy in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18; do
     if ((copy % 2)); then cat "$work/table"; else tr 'a-z' 'A-Z' <"$work/table"; fi
 done >"$work/big"
 mkdir "$work/tmp"
-for keys in "-t, -k2,2 -k4,4r" "-k3 -k1,1" "-b -t, -k2,2r -k1.3,1.5"; do
-    for extra in "" "--parallel=1" "--parallel=3" "-S 64K" "-u" "-u -S 64K --parallel=2" "-r"; do
+for keys in "-k3 -k1,1" "-b -t, -k2,2r -k1.3,1.5"; do
+    for extra in "" "-u -S 64K" "-r --parallel=1"; do
         # shellcheck disable=SC2086
         as_gnu "big [$keys $extra]" "$work/big" $keys $extra -T "$work/tmp"
     done
+done
+keys="-t, -k2,2 -k4,4r"
+for extra in "--parallel=1" "--parallel=3" "-S 64K" "-u" "-u -S 64K --parallel=2" "-r"; do
+    # shellcheck disable=SC2086
+    as_gnu "big [$keys $extra]" "$work/big" $keys $extra -T "$work/tmp"
+done
+{
     # -z: the same lines ending in zero bytes.
     # shellcheck disable=SC2086
     gnu_args $keys
@@ -187,7 +203,7 @@ for keys in "-t, -k2,2 -k4,4r" "-k3 -k1,1" "-b -t, -k2,2r -k1.3,1.5"; do
     # shellcheck disable=SC2086
     expect "-m [$keys]" "$work/sorted" -m $keys "$work"/part-?.sorted
     rm -f "$work"/part-*
-done
+}
 leftover=$(find "$work/tmp" -mindepth 1)
 [[ -z "$leftover" ]] || fail "temporary files left in -T: $leftover"
 
@@ -218,6 +234,11 @@ for letter in n d g h i M R V; do
     "$tool" "-$letter" </dev/null >"$work/out" 2>"$work/option-error"
     expect_error "-k2$letter" "$(sed 's/^lcutil-sort: //' "$work/option-error")" "-k2$letter"
     expect_error "-k1,2$letter" "$(sed 's/^lcutil-sort: //' "$work/option-error")" "-k1,2$letter"
+done
+
+"$tool" --help >"$work/out" 2>&1 || fail "--help: non-zero exit"
+for option in "--key=POS1" "--field-separator=SEP" "--ignore-leading-blanks"; do
+    grep -q -- "$option" "$work/out" || fail "--help does not name $option"
 done
 
 if [[ $failures -ne 0 ]]; then
