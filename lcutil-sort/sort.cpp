@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -298,14 +299,29 @@ std::size_t chunkCapacity(const Options& options, std::size_t budget, std::size_
     return std::max<std::size_t>(capacity & ~std::size_t{15}, 4096);
 }
 
+// The bytes of the inputs when they are all regular files, else 0.
+std::uint64_t regularInputBytes(const Options& options) {
+    std::uint64_t total = 0;
+    for (const std::string& name : options.inputs) {
+        struct stat info {};
+        if (name == "-" || stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            return 0;
+        }
+        total += static_cast<std::uint64_t>(info.st_size);
+    }
+    return total;
+}
+
 // The sort buffer: text grows from its front, the records of complete lines
 // from its back, until they meet. A line cut off at the end is carried over
-// to the next fill. The layout makes a line's record.
+// to the next fill. The layout makes a line's record. While the first fill
+// reads the `expected` bytes of text, a thread makes their pages present
+// ahead of it, and those of their records by the average line so far.
 template <typename Layout>
 class Chunk {
 public:
     using Record = typename Layout::Record;
-    Chunk(std::size_t capacity, char delimiter, const Layout& layout)
+    Chunk(std::size_t capacity, char delimiter, const Layout& layout, std::uint64_t expected)
         : delimiter_(delimiter), layout_(layout), slots_(capacity / sizeof(Record)) {
         for (;;) {
             try {
@@ -318,7 +334,13 @@ public:
                 slots_ /= 2;  // as much as can be had
             }
         }
+        startPopulating(static_cast<std::size_t>(std::min<std::uint64_t>(expected, slots_ * sizeof(Record) / 2)));
     }
+    Chunk(const Chunk&) = delete;
+    Chunk& operator=(const Chunk&) = delete;
+    Chunk(Chunk&&) = delete;
+    Chunk& operator=(Chunk&&) = delete;
+    ~Chunk() { stopPopulating(); }
 
     // Fills the buffer from `inputs`; returns true when that took the last
     // of the input.
@@ -340,6 +362,7 @@ public:
                 grow();
                 room = low_ * sizeof(Record) - textEnd_;
             }
+            noteAverage();
             const std::size_t got = inputs.read(text_ + textEnd_, readSize(room), inputDone_);
             textEnd_ += got;
             if (got == 0 && lineStart_ < textEnd_) {
@@ -353,6 +376,43 @@ public:
     [[nodiscard]] const char* text() const { return text_; }
 
 private:
+    void startPopulating(std::size_t size) {
+        constexpr std::size_t kMinimum = std::size_t{8} << 20U;
+        if (size < kMinimum) {
+            return;
+        }
+        try {
+            populating_ = std::thread([this, size] {
+                constexpr std::size_t kStep = std::size_t{4} << 20U;
+                char* const end = text_ + slots_ * sizeof(Record);
+                std::size_t records = 0;  // bytes of records made present, from the end
+                for (std::size_t done = 0; done < size && !stop_.load(std::memory_order_relaxed);) {
+                    populatePages(text_ + done, std::min(kStep, size - done));
+                    done += std::min(kStep, size - done);
+                    const std::size_t average = averageLine_.load(std::memory_order_relaxed);
+                    const std::size_t want = average == 0 ? 0 : std::min(done / average * sizeof(Record), size);
+                    if (want > records) {
+                        populatePages(end - want, want - records);
+                        records = want;
+                    }
+                }
+            });
+        } catch (const std::system_error&) {
+            // no thread: the reads fault the pages in
+        }
+    }
+    void noteAverage() {
+        if (populating_.joinable() && totalLines_ != 0) {
+            averageLine_.store(static_cast<std::size_t>(totalBytes_ / totalLines_) + 1, std::memory_order_relaxed);
+        }
+    }
+    void stopPopulating() {
+        if (populating_.joinable()) {
+            stop_.store(true);
+            populating_.join();
+        }
+    }
+
     void allocate(std::size_t slots) {
         // Not make_unique: its zeroed records would touch every page.
         std::unique_ptr<Record[]> store(new Record[slots]);  // NOLINT(modernize-make-unique)
@@ -370,6 +430,7 @@ private:
         if (slots_ * sizeof(Record) >= (std::uint64_t{1} << 32U)) {
             throw Failure("a line is longer than 4 GiB");
         }
+        stopPopulating();
         allocate(slots_ * 2);
         textEnd_ -= lineStart_;
         scanned_ -= lineStart_;
@@ -434,6 +495,9 @@ private:
     std::uint64_t totalBytes_ = 0;
     std::uint64_t totalLines_ = 0;
     bool inputDone_ = false;
+    std::thread populating_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> averageLine_{0};
 };
 
 template <typename Layout>
@@ -446,7 +510,7 @@ void sortWith(const Options& options, const Order& order, TempFiles& temps, Sink
         // The buffer less room for the output and run writers' buffers.
         const std::size_t writers = std::min(budget / 4, std::size_t{3} << 20U);
         Chunk<Layout> chunk(chunkCapacity(options, budget - writers, sizeof(typename Layout::Record)),
-                            options.delimiter, Layout(order));
+                            options.delimiter, Layout(order), regularInputBytes(options));
         for (;;) {
             const bool last = chunk.fill(inputs);
             if (last && runs.empty()) {
