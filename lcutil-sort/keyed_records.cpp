@@ -105,7 +105,14 @@ bool KeyedRecordSource::next(Head& head) {
         __builtin_prefetch(text_ + at_[kAhead].start);
     }
     head.line = std::string_view(text_ + at_->start, at_->length);
-    order_.prepare(head);
+    if (order_.keys().size() == 1) {
+        // The record still holds the one key's span.
+        head.spans.resize(1);
+        head.spans[0] = {at_->keyBegin - at_->start, at_->keyEnd - at_->start};
+        head.key = prefixKey(text_ + at_->keyBegin, at_->keyEnd - at_->keyBegin);
+    } else {
+        order_.prepare(head);
+    }
     head.tie = at_->start;
     ++at_;
     return true;

@@ -162,7 +162,7 @@ for copy in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18; do
     if ((copy % 2)); then cat "$work/table"; else tr 'a-z' 'A-Z' <"$work/table"; fi
 done >"$work/big"
 mkdir "$work/tmp"
-for keys in "-k3 -k1,1" "-b -t, -k2,2r -k1.3,1.5"; do
+for keys in "-k3 -k1,1" "-b -t, -k2,2r -k1.3,1.5" "-t, -k3,3" "-b"; do
     for extra in "" "-u -S 64K" "-r --parallel=1"; do
         # shellcheck disable=SC2086
         as_gnu "big [$keys $extra]" "$work/big" $keys $extra -T "$work/tmp"
