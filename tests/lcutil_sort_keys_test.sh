@@ -202,6 +202,10 @@ done
     done
     # shellcheck disable=SC2086
     expect "-m [$keys]" "$work/sorted" -m $keys "$work"/part-?.sorted
+    # shellcheck disable=SC2086
+    "$tool" -u $keys "$work/big" >"$work/unique"
+    # shellcheck disable=SC2086
+    expect "-m -u [$keys]" "$work/unique" -m -u $keys "$work"/part-?.sorted
     rm -f "$work"/part-*
 }
 leftover=$(find "$work/tmp" -mindepth 1)
