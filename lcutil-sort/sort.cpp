@@ -316,7 +316,8 @@ std::uint64_t regularInputBytes(const Options& options) {
 // from its back, until they meet. A line cut off at the end is carried over
 // to the next fill. The layout makes a line's record. While the first fill
 // reads the `expected` bytes of text, a thread makes their pages present
-// ahead of it, and those of their records by the average line so far.
+// ahead of it, and those of their records by the average line so far; it
+// stops when the fill ends.
 template <typename Layout>
 class Chunk {
 public:
@@ -349,9 +350,11 @@ public:
         low_ = slots_;
         for (;;) {
             if (!recordLines()) {
+                stopPopulating();
                 return false;
             }
             if (inputDone_) {
+                stopPopulating();
                 return lineStart_ == textEnd_;
             }
             std::size_t room = low_ * sizeof(Record) - textEnd_;
