@@ -315,9 +315,9 @@ std::uint64_t regularInputBytes(const Options& options) {
 // The sort buffer: text grows from its front, the records of complete lines
 // from its back, until they meet. A line cut off at the end is carried over
 // to the next fill. The layout makes a line's record. While the first fill
-// reads the `expected` bytes of text, a thread makes their pages present
-// ahead of it, and those of their records by the average line so far; it
-// stops when the fill ends.
+// reads the `expected` bytes of text (0 with --parallel=1), a thread makes
+// their pages present ahead of it, and those of their records by the
+// average line so far; it stops when the fill ends.
 template <typename Layout>
 class Chunk {
 public:
@@ -513,7 +513,7 @@ void sortWith(const Options& options, const Order& order, TempFiles& temps, Sink
         // The buffer less room for the output and run writers' buffers.
         const std::size_t writers = std::min(budget / 4, std::size_t{3} << 20U);
         Chunk<Layout> chunk(chunkCapacity(options, budget - writers, sizeof(typename Layout::Record)),
-                            options.delimiter, Layout(order), regularInputBytes(options));
+                            options.delimiter, Layout(order), threads > 1 ? regularInputBytes(options) : 0);
         for (;;) {
             const bool last = chunk.fill(inputs);
             if (last && runs.empty()) {
