@@ -36,7 +36,8 @@ int run(int argc, char** argv) {
     if (options.version) {
         return printAndExit("lcutil-sort (lcUtil) " LCUTIL_SORT_VERSION "\n");
     }
-    const Order order(options.reverse, options.prefix);
+    const Order order(options.reverse, options.prefix,
+                      makeKeys(options.keys, options.separator, options.blanks, options.reverse));
     if (options.check != Check::none) {
         return checkInput(options, order);
     }

@@ -7,22 +7,22 @@
 namespace lcsort {
 
 FileSource::FileSource(int fd, std::string name, char delimiter, std::size_t bufferSize, std::size_t index,
-                       std::size_t prefix)
-    : reader_(fd, std::move(name), delimiter, bufferSize), index_(index), prefix_(prefix) {}
+                       const Order& order)
+    : reader_(fd, std::move(name), delimiter, bufferSize), index_(index), order_(order) {}
 
 bool FileSource::next(Head& head) {
     if (!reader_.next(head.line)) {
         return false;
     }
-    head.key = prefixKey(head.line.data(), std::min(head.line.size(), prefix_));
+    order_.prepare(head);
     head.tie = index_;
     return true;
 }
 
 namespace {
 
-template <bool Reverse>
-void mergeWith(std::vector<std::unique_ptr<Source>>& sources, std::size_t prefix, Sink& sink, bool delimited) {
+template <typename Less>
+void mergeWith(std::vector<std::unique_ptr<Source>>& sources, const Less& less, Sink& sink, bool delimited) {
     const std::size_t count = sources.size();
     std::vector<Head> heads(count);
     std::size_t leaves = 1;
@@ -36,7 +36,6 @@ void mergeWith(std::vector<std::unique_ptr<Source>>& sources, std::size_t prefix
             tree[leaves + i] = static_cast<long>(i);
         }
     }
-    const HeadLess<Reverse> less(prefix);
     const auto winner = [&](long a, long b) {
         if (a < 0) {
             return b;
@@ -70,10 +69,12 @@ void mergeSources(std::vector<std::unique_ptr<Source>>& sources, const Order& or
         while (sources[0]->next(head)) {
             sink.put(head.line, delimited);
         }
+    } else if (order.keyed()) {
+        mergeWith(sources, KeyedHeadLess(order.keys()), sink, delimited);
     } else if (order.reverse()) {
-        mergeWith<true>(sources, order.prefix(), sink, delimited);
+        mergeWith(sources, HeadLess<true>(order.prefix()), sink, delimited);
     } else {
-        mergeWith<false>(sources, order.prefix(), sink, delimited);
+        mergeWith(sources, HeadLess<false>(order.prefix()), sink, delimited);
     }
 }
 
@@ -84,14 +85,14 @@ constexpr std::size_t kMaxReadBuffer = std::size_t{8} << 20U;
 constexpr std::size_t kWriteBuffer = std::size_t{1} << 20U;
 
 void mergeGroup(std::vector<SortedFile>::iterator first, std::vector<SortedFile>::iterator last, const Order& order,
-                char delimiter, std::size_t memory, Sink& sink) {
+                char delimiter, std::size_t memory, std::size_t maxBuffer, Sink& sink) {
     const auto count = static_cast<std::size_t>(last - first);
-    const std::size_t buffer = std::clamp(memory / (count + 1), kMinReadBuffer, kMaxReadBuffer);
+    const std::size_t buffer =
+        std::clamp(memory / (count + 1), kMinReadBuffer, std::max(kMinReadBuffer, std::min(maxBuffer, kMaxReadBuffer)));
     std::vector<std::unique_ptr<Source>> sources;
     std::size_t index = 0;
     for (auto file = first; file != last; ++file) {
-        sources.push_back(
-            std::make_unique<FileSource>(file->fd, file->name, delimiter, buffer, index++, order.prefix()));
+        sources.push_back(std::make_unique<FileSource>(file->fd, file->name, delimiter, buffer, index++, order));
     }
     mergeSources(sources, order, sink, false);
     for (auto file = first; file != last; ++file) {
@@ -104,7 +105,7 @@ void mergeGroup(std::vector<SortedFile>::iterator first, std::vector<SortedFile>
 }  // namespace
 
 void mergeFiles(std::vector<SortedFile> files, const Order& order, char delimiter, bool unique, std::size_t memory,
-                TempFiles& temps, Sink& sink) {
+                TempFiles& temps, Sink& sink, std::size_t maxBuffer) {
     while (files.size() > kFanIn) {
         std::vector<SortedFile> merged;
         for (std::size_t begin = 0; begin < files.size(); begin += kFanIn) {
@@ -119,14 +120,14 @@ void mergeFiles(std::vector<SortedFile> files, const Order& order, char delimite
             Writer writer(fd, name, kWriteBuffer);
             Sink groupSink(writer, delimiter, order, unique);
             mergeGroup(files.begin() + static_cast<long>(begin), files.begin() + static_cast<long>(end), order,
-                       delimiter, memory, groupSink);
+                       delimiter, memory, maxBuffer, groupSink);
             writer.flush();
             rewind(fd, name);
             merged.push_back({fd, name, true});
         }
         files = std::move(merged);
     }
-    mergeGroup(files.begin(), files.end(), order, delimiter, memory, sink);
+    mergeGroup(files.begin(), files.end(), order, delimiter, memory, maxBuffer, sink);
 }
 
 }  // namespace lcsort

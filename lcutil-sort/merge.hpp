@@ -5,6 +5,7 @@
 #define LCUTIL_SORT_MERGE_HPP
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,13 +33,13 @@ protected:
 // The lines of a sorted file, the source's index as tie-breaker.
 class FileSource : public Source {
 public:
-    FileSource(int fd, std::string name, char delimiter, std::size_t bufferSize, std::size_t index, std::size_t prefix);
+    FileSource(int fd, std::string name, char delimiter, std::size_t bufferSize, std::size_t index, const Order& order);
     bool next(Head& head) override;
 
 private:
     Reader reader_;
     std::size_t index_;
-    std::size_t prefix_;
+    const Order& order_;
 };
 
 // Writes each line with its delimiter; with `unique`, only the first of a
@@ -88,10 +89,10 @@ struct SortedFile {
 // Merges sorted files into the sink, at most kFanIn at a time: larger sets
 // are merged in groups of consecutive files into temporary files first, so
 // that ties still follow the order of the files. `memory` bounds the
-// read buffers.
+// read buffers (each between 64 KiB and 8 MiB, or `maxBuffer`).
 constexpr std::size_t kFanIn = 16;
 void mergeFiles(std::vector<SortedFile> files, const Order& order, char delimiter, bool unique, std::size_t memory,
-                TempFiles& temps, Sink& sink);
+                TempFiles& temps, Sink& sink, std::size_t maxBuffer = SIZE_MAX);
 
 }  // namespace lcsort
 

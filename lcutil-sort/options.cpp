@@ -28,7 +28,21 @@ const char* const kHelp =
     "                         only when the sort succeeds where it can be (else\n"
     "                         written once all input is read); may be an input\n"
     "  -r, --reverse          reverse the order (equal lines still keep their order)\n"
+    "  -k, --key=POS1[,POS2]  order by the key from POS1 to POS2 (the line's end\n"
+    "                         when none); several -k are compared in turn. POS is\n"
+    "                         F[.C][b][r]: field F, character C (1 when none; in\n"
+    "                         POS2 0 or none is the field's end), b ignores the\n"
+    "                         key's leading blanks, r reverses it; a key without\n"
+    "                         letters of its own takes -b and -r\n"
+    "  -t, --field-separator=SEP\n"
+    "                         fields end at the byte SEP ('\\0' for a zero byte);\n"
+    "                         without -t a field is a run of blanks and the\n"
+    "                         non-blanks after it\n"
+    "  -b, --ignore-leading-blanks\n"
+    "                         ignore the leading blanks of every key (no -k: of\n"
+    "                         the line)\n"
     "  -u, --unique           output only the first of each group of equal lines\n"
+    "                         (equal on the keys, with -k)\n"
     "  -c, --check            check that the input is sorted; report the first\n"
     "                         disorder and exit 1\n"
     "  -C, --check=quiet      the same, silently\n"
@@ -47,8 +61,12 @@ const char* const kHelp =
     "      --help             show this help\n"
     "      --version          show the version\n"
     "\n"
+    "Keys compare in the same order as lines, and lines equal on every key keep\n"
+    "their input order: the order of `LC_ALL=C sort -f -s` with the same keys.\n"
+    "\n"
     "-n is GNU sort's numeric sort, which lcutil-sort does not do: it is an error,\n"
-    "as are GNU sort's other ordering options (-b -d -g -h -i -k -M -R -t -V).\n"
+    "as are GNU sort's other ordering options (-d -g -h -i -M -R -V), also as\n"
+    "letters of a key.\n"
     "\n"
     "Exit status: 0 on success; 1 when -c or -C finds a disorder; 2 on a bad\n"
     "option, an unreadable file, a full disk, a write error or when memory runs\n"
@@ -190,12 +208,6 @@ std::size_t parsePrefix(const std::string& text) {
         case 'h':
             what = "GNU sort's human-numeric sort";
             break;
-        case 'k':
-            what = "GNU sort's key option";
-            break;
-        case 't':
-            what = "GNU sort's field separator";
-            break;
         default:
             break;
     }
@@ -259,21 +271,45 @@ public:
             case 's':
             case 'f':
                 return false;
-            case 'n':
             case 'b':
+                options_.blanks = true;
+                return false;
+            case 'k':
+                options_.keys.push_back(parseKey(valueOf("-k", rest), unsupported));
+                return true;
+            case 't':
+                options_.separator = parseSeparator(valueOf("-t", rest), options_.separator);
+                return true;
+            case 'n':
             case 'd':
             case 'g':
             case 'h':
             case 'i':
-            case 'k':
             case 'M':
             case 'R':
-            case 't':
             case 'V':
                 unsupported(letter);
             default:
                 bad(std::string("unknown option '-") + letter + "'");
         }
+    }
+
+    // Applies --key, --field-separator or --ignore-leading-blanks; false
+    // for another option.
+    bool keyOption(const std::string& arg) {
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const char* const attached = equals == std::string::npos ? nullptr : arg.c_str() + equals + 1;
+        if (name == "--key") {
+            options_.keys.push_back(parseKey(valueOf(name, attached), unsupported));
+        } else if (name == "--field-separator") {
+            options_.separator = parseSeparator(valueOf(name, attached), options_.separator);
+        } else if (name == "--ignore-leading-blanks" && attached == nullptr) {
+            options_.blanks = true;
+        } else {
+            return false;
+        }
+        return true;
     }
 
     void longOption(const std::string& arg) {
@@ -336,7 +372,9 @@ public:
             } else if (arg == "--") {
                 optionsDone = true;
             } else if (arg[1] == '-') {
-                longOption(arg);
+                if (!keyOption(arg)) {
+                    longOption(arg);
+                }
             } else {
                 for (std::size_t i = 1; i < arg.size(); ++i) {
                     if (shortOption(arg[i], argv_[index_] + i + 1)) {

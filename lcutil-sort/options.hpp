@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "keys.hpp"
+
 namespace lcsort {
 
 enum class Check { none, diagnose, quiet };
@@ -25,6 +27,9 @@ struct Options {
     bool reverse = false;               // -r
     bool unique = false;                // -u
     bool merge = false;                 // -m
+    bool blanks = false;                // -b
+    std::vector<Key> keys;              // -k, in the order given
+    int separator = kBlankFields;       // -t
     bool help = false;
     bool version = false;
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "failure.hpp"
+#include "keyed_records.hpp"
 
 namespace lcsort {
 
@@ -48,6 +50,20 @@ struct Record {
     std::uint32_t length;
 };
 static_assert(sizeof(Record) == 16);
+
+// Makes the records of whole lines.
+class LineLayout {
+public:
+    using Record = lcsort::Record;
+    explicit LineLayout(const Order& order) : prefix_(order.prefix()) {}
+    [[nodiscard]] Record make(const char* text, std::size_t start, std::size_t length) const {
+        return {prefixKey(text + start, std::min(length, prefix_)), static_cast<std::uint32_t>(start),
+                static_cast<std::uint32_t>(length)};
+    }
+
+private:
+    std::size_t prefix_;
+};
 
 // Sorting by 8 bytes at a time: the records of a range share their first
 // `depth` bytes (after folding); each gets the key of its bytes from
@@ -175,6 +191,18 @@ void onThreads(std::size_t parts, const Work& work) {
     }
 }
 
+// Writes the lines of sorted records.
+template <typename R>
+void writeInOrder(const R* records, std::size_t count, const char* text, Sink& sink) {
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            __builtin_prefetch(text + records[i + kAhead].start);
+        }
+        sink.put(std::string_view(text + records[i].start, records[i].length), true);
+    }
+}
+
 // Sorts the records on up to `threads` threads and writes them in order.
 void sortAndWrite(Record* records, std::size_t count, const char* text, const Order& order, unsigned threads,
                   Sink& sink) {
@@ -192,19 +220,35 @@ void sortAndWrite(Record* records, std::size_t count, const char* text, const Or
         }
     });
     if (parts == 1) {
-        constexpr std::size_t kAhead = 16;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count) {
-                __builtin_prefetch(text + records[i + kAhead].start);
-            }
-            sink.put(std::string_view(text + records[i].start, records[i].length), true);
-        }
+        writeInOrder(records, count, text, sink);
         return;
     }
     std::vector<std::unique_ptr<Source>> sources;
     for (std::size_t part = 0; part < parts; ++part) {
         sources.push_back(
             std::make_unique<RecordSource>(records + bound(part), records + bound(part + 1), text, order.prefix()));
+    }
+    mergeSources(sources, order, sink, true);
+}
+
+// The same for records by keys.
+void sortAndWrite(KeyedRecord* records, std::size_t count, const char* text, const Order& order, unsigned threads,
+                  Sink& sink) {
+    constexpr std::size_t kMinPart = std::size_t{1} << 15U;
+    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, count / kMinPart));
+    const auto bound = [&](std::size_t part) { return count / parts * part + std::min(part, count % parts); };
+    onThreads(parts, [&](std::size_t part) {
+        KeyedRecord* const first = records + bound(part);
+        sortKeyed(first, bound(part + 1) - bound(part), text, order);
+    });
+    if (parts == 1) {
+        writeInOrder(records, count, text, sink);
+        return;
+    }
+    std::vector<std::unique_ptr<Source>> sources;
+    for (std::size_t part = 0; part < parts; ++part) {
+        sources.push_back(
+            std::make_unique<KeyedRecordSource>(records + bound(part), records + bound(part + 1), text, order));
     }
     mergeSources(sources, order, sink, true);
 }
@@ -254,7 +298,7 @@ private:
 // The buffer's size: the budget, no more than the inputs can need when they
 // are all regular files (only the pages used are ever touched), at most
 // 4 GiB so that offsets fit in 32 bits.
-std::size_t chunkCapacity(const Options& options, std::size_t budget) {
+std::size_t chunkCapacity(const Options& options, std::size_t budget, std::size_t recordSize) {
     // Where size_t has 32 bits, the budget already fits.
     auto capacity = static_cast<std::size_t>(std::min<std::uint64_t>(budget, std::uint64_t{1} << 32U));
     std::uint64_t total = 0;
@@ -265,18 +309,36 @@ std::size_t chunkCapacity(const Options& options, std::size_t budget) {
         }
         total += static_cast<std::uint64_t>(info.st_size);
     }
-    const std::uint64_t need = total * (sizeof(Record) + 1) + (std::uint64_t{1} << 16U);
+    const std::uint64_t need = total * (recordSize + 1) + (std::uint64_t{1} << 16U);
     capacity = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, need));
     return std::max<std::size_t>(capacity & ~std::size_t{15}, 4096);
 }
 
+// The bytes of the inputs when they are all regular files, else 0.
+std::uint64_t regularInputBytes(const Options& options) {
+    std::uint64_t total = 0;
+    for (const std::string& name : options.inputs) {
+        struct stat info {};
+        if (name == "-" || stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            return 0;
+        }
+        total += static_cast<std::uint64_t>(info.st_size);
+    }
+    return total;
+}
+
 // The sort buffer: text grows from its front, the records of complete lines
 // from its back, until they meet. A line cut off at the end is carried over
-// to the next fill.
+// to the next fill. The layout makes a line's record. While the first fill
+// reads the `expected` bytes of text (0 with --parallel=1), a thread makes
+// their pages present ahead of it, and those of their records by the
+// average line so far; it stops when the fill ends.
+template <typename Layout>
 class Chunk {
 public:
-    Chunk(std::size_t capacity, char delimiter, std::size_t prefix)
-        : delimiter_(delimiter), prefix_(prefix), slots_(capacity / sizeof(Record)) {
+    using Record = typename Layout::Record;
+    Chunk(std::size_t capacity, char delimiter, const Layout& layout, std::uint64_t expected)
+        : delimiter_(delimiter), layout_(layout), slots_(capacity / sizeof(Record)) {
         for (;;) {
             try {
                 allocate(slots_);
@@ -288,7 +350,13 @@ public:
                 slots_ /= 2;  // as much as can be had
             }
         }
+        startPopulating(static_cast<std::size_t>(std::min<std::uint64_t>(expected, slots_ * sizeof(Record) / 2)));
     }
+    Chunk(const Chunk&) = delete;
+    Chunk& operator=(const Chunk&) = delete;
+    Chunk(Chunk&&) = delete;
+    Chunk& operator=(Chunk&&) = delete;
+    ~Chunk() { stopPopulating(); }
 
     // Fills the buffer from `inputs`; returns true when that took the last
     // of the input.
@@ -297,9 +365,11 @@ public:
         low_ = slots_;
         for (;;) {
             if (!recordLines()) {
+                stopPopulating();
                 return false;
             }
             if (inputDone_) {
+                stopPopulating();
                 return lineStart_ == textEnd_;
             }
             std::size_t room = low_ * sizeof(Record) - textEnd_;
@@ -310,6 +380,7 @@ public:
                 grow();
                 room = low_ * sizeof(Record) - textEnd_;
             }
+            noteAverage();
             const std::size_t got = inputs.read(text_ + textEnd_, readSize(room), inputDone_);
             textEnd_ += got;
             if (got == 0 && lineStart_ < textEnd_) {
@@ -323,6 +394,43 @@ public:
     [[nodiscard]] const char* text() const { return text_; }
 
 private:
+    void startPopulating(std::size_t size) {
+        constexpr std::size_t kMinimum = std::size_t{8} << 20U;
+        if (size < kMinimum) {
+            return;
+        }
+        try {
+            populating_ = std::thread([this, size] {
+                constexpr std::size_t kStep = std::size_t{4} << 20U;
+                char* const end = text_ + slots_ * sizeof(Record);
+                std::size_t records = 0;  // bytes of records made present, from the end
+                for (std::size_t done = 0; done < size && !stop_.load(std::memory_order_relaxed);) {
+                    populatePages(text_ + done, std::min(kStep, size - done));
+                    done += std::min(kStep, size - done);
+                    const std::size_t average = averageLine_.load(std::memory_order_relaxed);
+                    const std::size_t want = average == 0 ? 0 : std::min(done / average * sizeof(Record), size);
+                    if (want > records) {
+                        populatePages(end - want, want - records);
+                        records = want;
+                    }
+                }
+            });
+        } catch (...) {
+            // no thread (or no memory for one): the reads fault the pages in
+        }
+    }
+    void noteAverage() {
+        if (populating_.joinable() && totalLines_ != 0) {
+            averageLine_.store(static_cast<std::size_t>(totalBytes_ / totalLines_) + 1, std::memory_order_relaxed);
+        }
+    }
+    void stopPopulating() {
+        if (populating_.joinable()) {
+            stop_.store(true);
+            populating_.join();
+        }
+    }
+
     void allocate(std::size_t slots) {
         // Not make_unique: its zeroed records would touch every page.
         std::unique_ptr<Record[]> store(new Record[slots]);  // NOLINT(modernize-make-unique)
@@ -340,6 +448,7 @@ private:
         if (slots_ * sizeof(Record) >= (std::uint64_t{1} << 32U)) {
             throw Failure("a line is longer than 4 GiB");
         }
+        stopPopulating();
         allocate(slots_ * 2);
         textEnd_ -= lineStart_;
         scanned_ -= lineStart_;
@@ -374,8 +483,7 @@ private:
             }
             const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - text_);
             const std::size_t length = end - lineStart_;
-            store_[--low_] = {prefixKey(text_ + lineStart_, std::min(length, prefix_)),
-                              static_cast<std::uint32_t>(lineStart_), static_cast<std::uint32_t>(length)};
+            store_[--low_] = layout_.make(text_, lineStart_, length);
             totalBytes_ += length + 1;
             ++totalLines_;
             lineStart_ = scanned_ = end + 1;
@@ -394,7 +502,7 @@ private:
     }
 
     char delimiter_;
-    std::size_t prefix_;
+    Layout layout_;
     std::size_t slots_;
     std::unique_ptr<Record[]> store_;
     char* text_ = nullptr;
@@ -405,11 +513,13 @@ private:
     std::uint64_t totalBytes_ = 0;
     std::uint64_t totalLines_ = 0;
     bool inputDone_ = false;
+    std::thread populating_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> averageLine_{0};
 };
 
-}  // namespace
-
-void sortInputs(const Options& options, const Order& order, TempFiles& temps, Sink& sink) {
+template <typename Layout>
+void sortWith(const Options& options, const Order& order, TempFiles& temps, Sink& sink) {
     const std::size_t budget = memoryBudget(options);
     const unsigned threads = threadCount(options);
     Inputs inputs(options.inputs);
@@ -417,7 +527,8 @@ void sortInputs(const Options& options, const Order& order, TempFiles& temps, Si
     {
         // The buffer less room for the output and run writers' buffers.
         const std::size_t writers = std::min(budget / 4, std::size_t{3} << 20U);
-        Chunk chunk(chunkCapacity(options, budget - writers), options.delimiter, order.prefix());
+        Chunk<Layout> chunk(chunkCapacity(options, budget - writers, sizeof(typename Layout::Record)),
+                            options.delimiter, Layout(order), threads > 1 ? regularInputBytes(options) : 0);
         for (;;) {
             const bool last = chunk.fill(inputs);
             if (last && runs.empty()) {
@@ -439,6 +550,16 @@ void sortInputs(const Options& options, const Order& order, TempFiles& temps, Si
         }
     }
     mergeFiles(std::move(runs), order, options.delimiter, options.unique, budget, temps, sink);
+}
+
+}  // namespace
+
+void sortInputs(const Options& options, const Order& order, TempFiles& temps, Sink& sink) {
+    if (order.keyed()) {
+        sortWith<KeyedLayout>(options, order, temps, sink);
+    } else {
+        sortWith<LineLayout>(options, order, temps, sink);
+    }
 }
 
 void mergeInputs(const Options& options, const Order& order, TempFiles& temps, Sink& sink) {
@@ -465,7 +586,9 @@ void mergeInputs(const Options& options, const Order& order, TempFiles& temps, S
         const int fd = openInput(name);
         files.push_back({fd, name == "-" ? "standard input" : "'" + name + "'", false});
     }
-    mergeFiles(files, order, options.delimiter, options.unique, memoryBudget(options), temps, sink);
+    // A buffer per input, not the sort's: larger reads are no faster.
+    constexpr std::size_t kInputBuffer = std::size_t{256} << 10U;
+    mergeFiles(files, order, options.delimiter, options.unique, memoryBudget(options), temps, sink, kInputBuffer);
 }
 
 int checkInput(const Options& options, const Order& order) {

@@ -81,6 +81,22 @@ void adviseHugePages(void* data, std::size_t size) {
 #endif
 }
 
+void populatePages(void* data, std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr): page addresses
+    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(data) + size;
+    if (end > begin) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    }
+    // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
+#else
+    static_cast<void>(data);
+    static_cast<void>(size);
+#endif
+}
+
 // ---- signals and temporary names -------------------------------------------
 
 SignalsBlocked::SignalsBlocked() {

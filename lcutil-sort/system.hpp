@@ -26,6 +26,10 @@ std::size_t memoryLimit();
 // Asks for huge pages under [data, data + size) where the system has them:
 // the sort reaches all over its buffer, and fewer pages mean fewer TLB misses.
 void adviseHugePages(void* data, std::size_t size);
+// Makes the pages under [data, data + size) present and writable, their
+// contents unchanged, where the system can (else does nothing): a thread
+// that does this ahead of a read takes the page faults off the reader.
+void populatePages(void* data, std::size_t size);
 
 // Blocks every signal that can be blocked on this thread while it lives,
 // so that a file is never created (or named) without being registered or

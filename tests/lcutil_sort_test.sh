@@ -242,7 +242,7 @@ expect_error "unknown long option" "unknown option '--bogus'" --bogus "$data/sor
 # GNU sort's -n is a numeric sort: here an error that names --prefix, never a
 # silent other meaning. Its other ordering options are errors too.
 expect_error "-n is not numeric sort" "numeric sort.*--prefix=COUNT" -n 1 "$data/sort_input.txt"
-for letter in k t g h M V R b d i; do
+for letter in g h M V R d i; do
     expect_error "-$letter" "option -$letter is .*GNU sort" "-$letter" "$data/sort_input.txt"
 done
 expect_error "--prefix without COUNT" "needs a value" --prefix
