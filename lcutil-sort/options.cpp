@@ -275,10 +275,10 @@ public:
                 options_.blanks = true;
                 return false;
             case 'k':
-                options_.keys.push_back(parseKey(valueOf("-k", rest), unsupported));
+                options_.keys.push_back(parseKey(valueOf("-k", attached), unsupported));
                 return true;
             case 't':
-                options_.separator = parseSeparator(valueOf("-t", rest), options_.separator);
+                options_.separator = parseSeparator(valueOf("-t", attached), options_.separator);
                 return true;
             case 'n':
             case 'd':
