@@ -6,7 +6,8 @@
 # left behind; it never aborts. Memory runs out at a different step under
 # each limit, so the limits are searched down to 8 KiB where the outcome
 # changes: that is where a thread is started or a worker grows its work list
-# with the last bytes of the address space.
+# with the last bytes of the address space. The search runs for whole lines
+# and again for two keys, whose records and key groups are sorted apart.
 # usage: lcutil_sort_memory_test.sh PATH-TO-lcutil-sort
 # Exits 77 (a skip) where the program cannot run under a small limit at all
 # (a sanitizer build reserves more address space than the limits allow).
@@ -40,14 +41,15 @@ awk 'BEGIN {
         print line
     }
 }' >"$work/input"
-"$tool" --parallel=1 "$work/input" >"$work/expected" || fail "without a limit: exit status $?"
 mkdir "$work/out-dir" "$work/tmp"
 
-# probe LIMIT-KIB: prints 0 (sorted) or 2 (out of memory); anything else fails.
+# probe LIMIT-KIB [OPTION...]: prints 0 (sorted) or 2 (out of memory);
+# anything else fails.
 probe() {
     local limit=$1 status found
+    shift
     echo old >"$work/out-dir/out"
-    (ulimit -v "$limit" && ulimit -c 0 && exec "$tool" --parallel=8 -T "$work/tmp" -o "$work/out-dir/out" \
+    (ulimit -v "$limit" && ulimit -c 0 && exec "$tool" --parallel=8 "$@" -T "$work/tmp" -o "$work/out-dir/out" \
         "$work/input") >"$work/stdout" 2>"$work/err"
     status=$?
     found=$(find "$work/tmp" "$work/out-dir" -mindepth 1 ! -name out)
@@ -73,28 +75,32 @@ probe() {
     echo "$status"
 }
 
-# Every 2 MiB from 6 MiB to 40 MiB, then between neighbours of different
-# outcomes by halves.
-previous_limit=
-previous_status=
-changes=0
-for ((limit = 6144; limit <= 40960; limit += 2048)); do
-    status=$(probe "$limit")
-    if [[ -n "$previous_status" && "$status" != "$previous_status" ]]; then
-        changes=$((changes + 1))
-        low=$previous_limit low_status=$previous_status high=$limit
-        while ((high - low > 8)); do
-            middle=$(((low + high) / 2))
-            if [[ "$(probe "$middle")" == "$low_status" ]]; then
-                low=$middle
-            else
-                high=$middle
-            fi
-        done
-    fi
-    previous_limit=$limit previous_status=$status
-done
-((changes > 0)) || fail "no limit from 6 to 40 MiB changed the outcome: the search tried nothing near the edge"
+# search [OPTION...]: every 2 MiB from 6 MiB to 40 MiB, then between
+# neighbours of different outcomes by halves.
+search() {
+    local limit status previous_limit= previous_status= changes=0 low low_status high middle
+    "$tool" --parallel=1 "$@" "$work/input" >"$work/expected" || fail "$* without a limit: exit status $?"
+    for ((limit = 6144; limit <= 40960; limit += 2048)); do
+        status=$(probe "$limit" "$@")
+        if [[ -n "$previous_status" && "$status" != "$previous_status" ]]; then
+            changes=$((changes + 1))
+            low=$previous_limit low_status=$previous_status high=$limit
+            while ((high - low > 8)); do
+                middle=$(((low + high) / 2))
+                if [[ "$(probe "$middle" "$@")" == "$low_status" ]]; then
+                    low=$middle
+                else
+                    high=$middle
+                fi
+            done
+        fi
+        previous_limit=$limit previous_status=$status
+    done
+    ((changes > 0)) || fail "$* no limit from 6 to 40 MiB changed the outcome: the search tried nothing near the edge"
+}
+
+search
+search -k1.3,1.14 -k1,1r
 
 if [[ -s "$work/failures" ]]; then
     echo "$(wc -l <"$work/failures") check(s) failed" >&2
