@@ -104,7 +104,7 @@ def main():
     for entry in os.listdir(os.path.join(dirs["sharedir"], "extension")):
         os.symlink(os.path.join(dirs["sharedir"], "extension", entry), extension / entry)
     os.symlink(module, root / dirs["pkglibdir"].lstrip("/") / "lcutil.so")
-    for name in ("lcutil.control", "lcutil--1.0.sql"):
+    for name in ("lcutil.control", "lcutil--1.0.sql", "lcutil--1.0--1.1.sql"):
         os.symlink(source / "postgresql" / name, extension / name)
 
     server = work / "server"

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The PostgreSQL extension lcutil: the type lctext (text that compares in
 // lcUtil's order, only a-z folding to A-Z, in every encoding and locale) and
-// the functions lcutil_compare. The SQL objects are in lcutil--1.0.sql.
+// the functions lcutil_compare. The SQL objects are in lcutil--1.0.sql and
+// the upgrade lcutil--1.0--1.1.sql.
 //
 // Every entry point is extern "C" and calls PostgreSQL only where no C++
 // object with a destructor is alive: ereport() and out-of-memory errors
@@ -23,13 +24,23 @@ extern "C" {
 #include "postgres.h"
 
 #include "access/detoast.h"
+#include "access/stratnum.h"
+#include "catalog/pg_am_d.h"
 #include "catalog/pg_collation_d.h"
+#include "catalog/pg_type_d.h"
+#include "commands/defrem.h"
 #include "common/hashfn.h"
 #include "fmgr.h"
 #include "lib/hyperloglog.h"
+#include "mb/pg_wchar.h"
+#include "nodes/makefuncs.h"
+#include "nodes/nodeFuncs.h"
+#include "nodes/pathnodes.h"
+#include "nodes/supportnodes.h"
 #include "port/pg_bswap.h"
 #include "utils/builtins.h"
 #include "utils/fmgrprotos.h"
+#include "utils/lsyscache.h"
 #include "utils/sortsupport.h"
 
 PG_MODULE_MAGIC;
@@ -49,6 +60,9 @@ PG_FUNCTION_INFO_V1(lctext_smaller);
 PG_FUNCTION_INFO_V1(lctext_larger);
 PG_FUNCTION_INFO_V1(lctext_like);
 PG_FUNCTION_INFO_V1(lctext_notlike);
+PG_FUNCTION_INFO_V1(lctext_like_support);
+PG_FUNCTION_INFO_V1(lctext_starts_with);
+PG_FUNCTION_INFO_V1(lctext_starts_with_support);
 PG_FUNCTION_INFO_V1(lcutil_compare);
 PG_FUNCTION_INFO_V1(lcutil_compare_count);
 }
@@ -219,6 +233,187 @@ Datum like(FunctionCallInfo fcinfo) {
     return result;
 }
 
+// ---- prefix search through the btree index ------------------------------
+
+// A pattern's literal start, folded: the bytes before its first unescaped %
+// or _, with \ taking the next byte literally. In every server encoding the
+// bytes of a multibyte character are all 0x80 or above, so the ASCII bytes
+// %, _ and \ are always characters of their own. exact: the whole pattern
+// is literal (no wildcard). valid: false when the pattern ends in a lone \,
+// which LIKE reports as an error (the planner leaves such a pattern alone).
+struct Prefix {
+    std::string_view pattern;
+    std::size_t length = 0;  // bytes of the pattern's folded literal start written to buffer
+    bool exact = false;
+    bool valid = true;
+};
+
+Prefix likePrefix(std::string_view pattern, unsigned char* buffer) {
+    Prefix prefix{pattern};
+    std::size_t i = 0;
+    for (; i < pattern.size(); ++i) {
+        auto byte = static_cast<unsigned char>(pattern[i]);
+        if (byte == '%' || byte == '_') {
+            return prefix;
+        }
+        if (byte == '\\') {
+            if (++i == pattern.size()) {
+                prefix.valid = false;
+                return prefix;
+            }
+            byte = static_cast<unsigned char>(pattern[i]);
+        }
+        buffer[prefix.length++] = fold(byte);
+    }
+    prefix.exact = true;
+    return prefix;
+}
+
+// The first folded value after every folded value that starts with
+// bytes[0, length): the prefix's successor, written over it; its new length,
+// or 0 when there is none (every byte 0xFF, or nothing left). lctext orders
+// by folded bytes, and a-z never occur folded, so after the backquote (0x60)
+// comes the brace (0x7B). In UTF-8 the last character is replaced by the
+// next code point (surrogates skipped), so that the bound stays valid text;
+// in the other multibyte encodings trailing multibyte characters are dropped
+// (a wider, still correct, range) and the last ASCII byte stepped.
+std::size_t successor(unsigned char* bytes, std::size_t length) {
+    const int encoding = GetDatabaseEncoding();
+    const bool singleByte = pg_database_encoding_max_length() == 1;
+    while (length > 0) {
+        if (singleByte) {
+            const unsigned byte = bytes[length - 1];
+            if (byte == 0xFFU) {
+                --length;
+                continue;
+            }
+            bytes[length - 1] = static_cast<unsigned char>(byte == 0x60U ? 0x7BU : byte + 1U);
+            return length;
+        }
+        // The last character's start: continuation bytes are 0x80-0xBF in
+        // UTF-8; in the EUC family and MULE every byte of a multibyte
+        // character is 0x80 or above.
+        std::size_t start = length - 1;
+        if (bytes[start] >= 0x80U) {
+            if (encoding != PG_UTF8) {
+                while (start > 0 && bytes[start - 1] >= 0x80U) {
+                    --start;
+                }
+                length = start;
+                continue;
+            }
+            while (start > 0 && (bytes[start] & 0xC0U) == 0x80U) {
+                --start;
+            }
+        }
+        const int width = static_cast<int>(length - start);
+        if (width == 1) {
+            const unsigned byte = bytes[start];
+            if (byte == 0x7FU && encoding != PG_UTF8) {
+                --length;
+                continue;
+            }
+            if (byte != 0x7FU) {
+                bytes[start] = static_cast<unsigned char>(byte == 0x60U ? 0x7BU : byte + 1U);
+                return length;
+            }
+        }
+        pg_wchar code = utf8_to_unicode(bytes + start);
+        code = code == 0xD7FFU ? 0xE000U : code + 1U;
+        if (code > 0x10FFFFU) {
+            length = start;
+            continue;
+        }
+        unsigned char encoded[4];
+        unicode_to_utf8(code, encoded);
+        // The next code point is at most one byte wider: the caller's buffer
+        // holds 4 bytes more than the prefix.
+        const int encodedWidth = pg_utf_mblen(encoded);
+        std::memcpy(bytes + start, encoded, static_cast<std::size_t>(encodedWidth));
+        return start + static_cast<std::size_t>(encodedWidth);
+    }
+    return 0;
+}
+
+Const* lctextConst(Oid type, const unsigned char* bytes, std::size_t length) {
+    text* value = cstring_to_text_with_len(reinterpret_cast<const char*>(bytes), static_cast<int>(length));
+    return makeConst(type, -1, InvalidOid, -1, PointerGetDatum(value), false, false);
+}
+
+enum class PatternKind { like, prefix };
+
+// SupportRequestIndexCondition for `index key LIKE constant` (and ILIKE, the
+// same function) and `starts_with(index key, constant)` on a btree index of
+// lctext's default operator class: the range key >= P AND key < successor(P)
+// on the folded literal start P, lossy (the clause stays as a filter), or
+// key = P, exact, for a pattern without wildcards. Anything else (another
+// index, a pattern known only at run time, an empty prefix) gets no index
+// condition.
+Node* prefixIndexCondition(Node* request, PatternKind kind) {
+    if (!IsA(request, SupportRequestIndexCondition)) {
+        return nullptr;
+    }
+    auto* req = reinterpret_cast<SupportRequestIndexCondition*>(request);
+    List* args = nullptr;
+    if (IsA(req->node, OpExpr)) {
+        args = reinterpret_cast<OpExpr*>(req->node)->args;
+    } else if (IsA(req->node, FuncExpr)) {
+        args = reinterpret_cast<FuncExpr*>(req->node)->args;
+    }
+    if (req->indexarg != 0 || list_length(args) != 2 || req->index->relam != BTREE_AM_OID) {
+        return nullptr;
+    }
+    auto* key = static_cast<Expr*>(linitial(args));
+    auto* patternNode = static_cast<Node*>(lsecond(args));
+    if (!IsA(patternNode, Const) || reinterpret_cast<Const*>(patternNode)->constisnull) {
+        return nullptr;
+    }
+    const Oid type = exprType(reinterpret_cast<Node*>(key));
+    const Oid opclass = GetDefaultOpClass(type, BTREE_AM_OID);
+    if (!OidIsValid(opclass) || get_opclass_family(opclass) != req->opfamily) {
+        return nullptr;
+    }
+    const Oid less = get_opfamily_member(req->opfamily, type, type, BTLessStrategyNumber);
+    const Oid greaterEqual = get_opfamily_member(req->opfamily, type, type, BTGreaterEqualStrategyNumber);
+    const Oid equal = get_opfamily_member(req->opfamily, type, type, BTEqualStrategyNumber);
+    if (!OidIsValid(less) || !OidIsValid(greaterEqual) || !OidIsValid(equal)) {
+        return nullptr;
+    }
+
+    const Argument pattern(reinterpret_cast<Const*>(patternNode)->constvalue);
+    const std::string_view view = pattern.view();
+    // Room for the successor's wider last character.
+    auto* bytes = static_cast<unsigned char*>(palloc(view.size() + 4));
+    Prefix prefix;
+    if (kind == PatternKind::like) {
+        prefix = likePrefix(view, bytes);
+    } else {
+        foldInto(bytes, view);
+        prefix.length = view.size();
+    }
+    pattern.release();
+    List* conditions = NIL;
+    if (prefix.valid && prefix.exact) {
+        conditions = list_make1(make_opclause(equal, BOOLOID, false, key,
+                                              reinterpret_cast<Expr*>(lctextConst(type, bytes, prefix.length)),
+                                              InvalidOid, InvalidOid));
+        req->lossy = false;
+    } else if (prefix.valid && prefix.length > 0) {
+        conditions = list_make1(make_opclause(greaterEqual, BOOLOID, false, key,
+                                              reinterpret_cast<Expr*>(lctextConst(type, bytes, prefix.length)),
+                                              InvalidOid, InvalidOid));
+        const std::size_t bound = successor(bytes, prefix.length);
+        if (bound > 0) {
+            conditions = lappend(conditions, make_opclause(less, BOOLOID, false, key,
+                                                           reinterpret_cast<Expr*>(lctextConst(type, bytes, bound)),
+                                                           InvalidOid, InvalidOid));
+        }
+        req->lossy = true;
+    }
+    pfree(bytes);
+    return reinterpret_cast<Node*>(conditions);
+}
+
 }  // namespace
 
 extern "C" {
@@ -289,6 +484,27 @@ PGDLLEXPORT Datum lctext_like(PG_FUNCTION_ARGS) {
 }
 PGDLLEXPORT Datum lctext_notlike(PG_FUNCTION_ARGS) {
     PG_RETURN_BOOL(!DatumGetBool(like(fcinfo)));
+}
+
+PGDLLEXPORT Datum lctext_like_support(PG_FUNCTION_ARGS) {
+    PG_RETURN_POINTER(prefixIndexCondition(reinterpret_cast<Node*>(PG_GETARG_POINTER(0)), PatternKind::like));
+}
+
+// starts_with(value, prefix): the value's first bytes equal the prefix's,
+// a-z folded.
+PGDLLEXPORT Datum lctext_starts_with(PG_FUNCTION_ARGS) {
+    const Argument value(PG_GETARG_DATUM(0));
+    const Argument prefix(PG_GETARG_DATUM(1));
+    const std::string_view v = value.view();
+    const std::string_view p = prefix.view();
+    const bool result = v.size() >= p.size() && lcutil::equal(std::string_view(v.data(), p.size()), p);
+    value.release();
+    prefix.release();
+    PG_RETURN_BOOL(result);
+}
+
+PGDLLEXPORT Datum lctext_starts_with_support(PG_FUNCTION_ARGS) {
+    PG_RETURN_POINTER(prefixIndexCondition(reinterpret_cast<Node*>(PG_GETARG_POINTER(0)), PatternKind::prefix));
 }
 
 // _VokCompareISOLatin1 on the two values: text holds no zero byte, so the
