@@ -3,9 +3,13 @@
 // rule, with every string ending right before an inaccessible page, so that a
 // read past the deciding position (or of the byte at position `count`)
 // crashes. fuzz_input.h describes how an input becomes a count and two
-// strings.
+// strings. Then lcUtil.hpp's search in the first string, for a needle of up
+// to 48 bytes cut from the second, against the search model, both views
+// again ending at the page.
 
 #include <lcUtil.h>
+
+#include <lcUtil.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +20,7 @@
 #include "fuzz_input.h"
 #include "support/guarded_memory.h"
 #include "support/reference_model.h"
+#include "support/search_model.h"
 
 namespace {
 
@@ -54,5 +59,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* firstPrefix = firstMemory.placeAtEnd(std::string_view(input.first).substr(0, bounded));
     const char* secondPrefix = secondMemory.placeAtEnd(std::string_view(input.second).substr(0, bounded));
     check(_VokNCompareISOLatin1(firstPrefix, secondPrefix, static_cast<std::uint32_t>(bounded)) == expected);
+
+    // Search: the count's low 16 bits pick where the needle starts in the
+    // second string, the next 6 its size (0 to 48), the top 10 `from`.
+    const std::string_view second(input.second);
+    const std::size_t needleStart = (count & 0xFFFFU) % (second.size() + 1);
+    const std::size_t needleSize = ((count >> 16U) & 0x3FU) % 49U;
+    const std::string_view needle = second.substr(needleStart, needleSize);
+    const std::size_t from = (count >> 22U) % (input.first.size() + 3);
+    const std::string_view text(firstMemory.placeAtEnd(input.first), input.first.size());
+    const std::string_view needleView(secondMemory.placeAtEnd(needle), needle.size());
+    const std::size_t found = lcutil_test::modelFind(text, needle, from);
+    check(lcutil::find(text, needleView, from) == found);
+    check(lcutil::contains(text, needleView) == (lcutil_test::modelFind(text, needle) != std::string_view::npos));
+    check(lcutil::starts_with(text, needleView) == lcutil_test::modelStartsWith(text, needle));
+    check(lcutil::ends_with(text, needleView) == lcutil_test::modelEndsWith(text, needle));
     return 0;
 }

@@ -549,6 +549,294 @@ private:
     detail::HashSecret secret_;
 };
 
+// Search: starts_with, ends_with, find and contains, with the same folding.
+
+namespace detail {
+
+// How one byte of a needle matches a byte x of the text: (x | orMask) ==
+// target. A letter matches its two cases, as x | 0x20 is its lower case
+// for exactly those two bytes; every other byte matches only itself, so `@`
+// never matches a backquote nor `[` a `{`.
+struct NeedleByte {
+    unsigned char orMask;
+    unsigned char target;
+};
+
+constexpr NeedleByte needleByte(unsigned char byte) noexcept {
+    const auto lower = static_cast<unsigned char>(byte | 0x20U);
+    if (lower - 0x61U < 26U) {
+        return NeedleByte{0x20U, lower};
+    }
+    return NeedleByte{0U, byte};
+}
+
+constexpr bool byteMatches(NeedleByte probe, char byte) noexcept {
+    return (static_cast<unsigned char>(byte) | probe.orMask) == probe.target;
+}
+
+// The two positions of the needle whose bytes pick the candidates.
+struct Probes {
+    std::size_t first;
+    std::size_t second;
+};
+
+inline Probes chooseProbes(std::string_view needle) noexcept {
+    return Probes{0, needle.size() - 1};
+}
+
+// The number of trailing zero bits of a nonzero word.
+inline unsigned lowestBit(std::uint64_t word) noexcept {
+#if defined(__GNUC__)
+    return static_cast<unsigned>(__builtin_ctzll(word));
+#else
+    unsigned bit = 0;
+    for (; (word & 1U) == 0; word >>= 1U) {
+        ++bit;
+    }
+    return bit;
+#endif
+}
+
+// Eight positions at a time in a 64-bit word, on every platform: the bytes
+// at both probes of eight windows, loaded in little-endian order so that
+// byte i of the word is window i, matched in the word.
+class WordBlock {
+public:
+    static constexpr std::size_t kWidth = 8;
+    using Mask = std::uint64_t;
+
+    WordBlock(std::string_view needle, Probes probes) noexcept
+        : first_(needleByte(static_cast<unsigned char>(needle[probes.first]))),
+          second_(needleByte(static_cast<unsigned char>(needle[probes.second]))),
+          firstAt_(probes.first),
+          secondAt_(probes.second) {}
+
+    // The high bit of byte i is set where window `at + i` matches both probes.
+    [[nodiscard]] Mask matches(const char* at) const noexcept {
+        constexpr std::uint64_t kLow7 = 0x7FU * kEveryByte;
+        const std::uint64_t differ =
+            ((loadHashWord(at + firstAt_) | (first_.orMask * kEveryByte)) ^ (first_.target * kEveryByte)) |
+            ((loadHashWord(at + secondAt_) | (second_.orMask * kEveryByte)) ^ (second_.target * kEveryByte));
+        return ~(((differ & kLow7) + kLow7) | differ | kLow7);  // exact: no carry between bytes
+    }
+    static std::size_t firstIndex(Mask mask) noexcept { return lowestBit(mask) / 8U; }
+    static Mask dropFirst(Mask mask) noexcept { return mask & (mask - 1U); }
+    static Mask dropLeading(Mask mask, std::size_t count) noexcept { return mask >> (8U * count); }
+
+private:
+    NeedleByte first_;
+    NeedleByte second_;
+    std::size_t firstAt_;
+    std::size_t secondAt_;
+};
+
+}  // namespace detail
+
+}  // namespace lcutil
+
+// The vector width of the platform, chosen when compiling: SSE2 on x86-64
+// (and on 32-bit x86 built for it), NEON on little-endian 64-bit ARM. With
+// LCUTIL_SEARCH_PORTABLE defined before the include, the word code alone.
+#if !defined(LCUTIL_SEARCH_PORTABLE) && \
+    (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
+#include <emmintrin.h>
+
+namespace lcutil::detail {
+
+// Sixteen windows at a time: bit i of the mask for window `at + i`.
+class VectorBlock {
+public:
+    static constexpr std::size_t kWidth = 16;
+    using Mask = unsigned;
+
+    VectorBlock(std::string_view needle, Probes probes) noexcept : firstAt_(probes.first), secondAt_(probes.second) {
+        const NeedleByte first = needleByte(static_cast<unsigned char>(needle[probes.first]));
+        const NeedleByte second = needleByte(static_cast<unsigned char>(needle[probes.second]));
+        firstOr_ = _mm_set1_epi8(static_cast<char>(first.orMask));
+        firstTarget_ = _mm_set1_epi8(static_cast<char>(first.target));
+        secondOr_ = _mm_set1_epi8(static_cast<char>(second.orMask));
+        secondTarget_ = _mm_set1_epi8(static_cast<char>(second.target));
+    }
+
+    [[nodiscard]] Mask matches(const char* at) const noexcept {
+        __m128i first;
+        __m128i second;
+        std::memcpy(&first, at + firstAt_, sizeof first);
+        std::memcpy(&second, at + secondAt_, sizeof second);
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(first, firstOr_), firstTarget_),
+                                           _mm_cmpeq_epi8(_mm_or_si128(second, secondOr_), secondTarget_));
+        return static_cast<unsigned>(_mm_movemask_epi8(both));
+    }
+    static std::size_t firstIndex(Mask mask) noexcept { return lowestBit(mask); }
+    static Mask dropFirst(Mask mask) noexcept { return mask & (mask - 1U); }
+    static Mask dropLeading(Mask mask, std::size_t count) noexcept { return mask >> count; }
+
+private:
+    __m128i firstOr_{};
+    __m128i firstTarget_{};
+    __m128i secondOr_{};
+    __m128i secondTarget_{};
+    std::size_t firstAt_;
+    std::size_t secondAt_;
+};
+
+}  // namespace lcutil::detail
+
+#elif !defined(LCUTIL_SEARCH_PORTABLE) && (defined(__aarch64__) || defined(_M_ARM64)) && \
+    !(defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
+#include <arm_neon.h>
+
+namespace lcutil::detail {
+
+// Sixteen windows at a time: bits 4i to 4i + 3 of the mask for window
+// `at + i`, of which only the highest is kept.
+class VectorBlock {
+public:
+    static constexpr std::size_t kWidth = 16;
+    using Mask = std::uint64_t;
+
+    VectorBlock(std::string_view needle, Probes probes) noexcept : firstAt_(probes.first), secondAt_(probes.second) {
+        const NeedleByte first = needleByte(static_cast<unsigned char>(needle[probes.first]));
+        const NeedleByte second = needleByte(static_cast<unsigned char>(needle[probes.second]));
+        firstOr_ = vdupq_n_u8(first.orMask);
+        firstTarget_ = vdupq_n_u8(first.target);
+        secondOr_ = vdupq_n_u8(second.orMask);
+        secondTarget_ = vdupq_n_u8(second.target);
+    }
+
+    [[nodiscard]] Mask matches(const char* at) const noexcept {
+        uint8x16_t first;
+        uint8x16_t second;
+        std::memcpy(&first, at + firstAt_, sizeof first);
+        std::memcpy(&second, at + secondAt_, sizeof second);
+        const uint8x16_t both = vandq_u8(vceqq_u8(vorrq_u8(first, firstOr_), firstTarget_),
+                                         vceqq_u8(vorrq_u8(second, secondOr_), secondTarget_));
+        const uint8x8_t nibbles = vshrn_n_u16(vreinterpretq_u16_u8(both), 4);
+        return vget_lane_u64(vreinterpret_u64_u8(nibbles), 0) & 0x8888888888888888U;
+    }
+    static std::size_t firstIndex(Mask mask) noexcept { return lowestBit(mask) / 4U; }
+    static Mask dropFirst(Mask mask) noexcept { return mask & (mask - 1U); }
+    static Mask dropLeading(Mask mask, std::size_t count) noexcept { return mask >> (4U * count); }
+
+private:
+    uint8x16_t firstOr_{};
+    uint8x16_t firstTarget_{};
+    uint8x16_t secondOr_{};
+    uint8x16_t secondTarget_{};
+    std::size_t firstAt_;
+    std::size_t secondAt_;
+};
+
+}  // namespace lcutil::detail
+
+#else
+
+namespace lcutil::detail {
+
+using VectorBlock = WordBlock;  // no vectors: the word code throughout
+
+}  // namespace lcutil::detail
+
+#endif
+
+namespace lcutil {
+
+namespace detail {
+
+// Whether the window at `at` holds the needle, folded.
+inline bool matchesAt(const char* at, std::string_view needle) noexcept {
+    return equal(std::string_view(at, needle.size()), needle);
+}
+
+// The first window from `from` to `last` that holds the needle, Block::kWidth
+// windows at a time, the last up to kWidth - 1 in the block that ends at
+// `last` (its earlier windows dropped), or npos. Needs last - from + 1 >=
+// Block::kWidth; every window read lies in the text.
+template <class Block>
+std::size_t scanBlocks(const char* text, std::size_t from, std::size_t last, std::string_view needle,
+                       const Block& block) noexcept {
+    constexpr std::size_t kWidth = Block::kWidth;
+    std::size_t at = from;
+    for (; at + kWidth <= last + 1; at += kWidth) {
+        for (auto mask = block.matches(text + at); mask != 0; mask = Block::dropFirst(mask)) {
+            const std::size_t position = at + Block::firstIndex(mask);
+            if (matchesAt(text + position, needle)) {
+                return position;
+            }
+        }
+    }
+    if (at <= last) {
+        const std::size_t start = last + 1 - kWidth;
+        for (auto mask = Block::dropLeading(block.matches(text + start), at - start); mask != 0;
+             mask = Block::dropFirst(mask)) {
+            const std::size_t position = at + Block::firstIndex(mask);
+            if (matchesAt(text + position, needle)) {
+                return position;
+            }
+        }
+    }
+    return std::string_view::npos;
+}
+
+// find for a needle of 1 or more bytes that fits in the text from `from`.
+inline std::size_t findNonEmpty(std::string_view text, std::string_view needle, std::size_t from) noexcept {
+    const char* const data = text.data();
+    const std::size_t last = text.size() - needle.size();  // the last window's position
+    const std::size_t windows = last - from + 1;
+    const Probes probes = chooseProbes(needle);
+    if (windows >= VectorBlock::kWidth) {
+        return scanBlocks(data, from, last, needle, VectorBlock(needle, probes));
+    }
+    if (windows >= WordBlock::kWidth) {
+        return scanBlocks(data, from, last, needle, WordBlock(needle, probes));
+    }
+    const NeedleByte first = needleByte(static_cast<unsigned char>(needle[probes.first]));
+    const NeedleByte second = needleByte(static_cast<unsigned char>(needle[probes.second]));
+    for (std::size_t position = from; position <= last; ++position) {
+        if (byteMatches(first, data[position + probes.first]) && byteMatches(second, data[position + probes.second]) &&
+            matchesAt(data + position, needle)) {
+            return position;
+        }
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace detail
+
+// True when the first prefix.size() bytes of `text` are `prefix`, folded:
+// equal(text's first prefix.size() bytes, prefix). Reads only those bytes
+// and the prefix, 8 at a time.
+inline bool starts_with(std::string_view text, std::string_view prefix) noexcept {
+    return prefix.size() <= text.size() && equal(std::string_view(text.data(), prefix.size()), prefix);
+}
+
+// The same for the last suffix.size() bytes of `text`.
+inline bool ends_with(std::string_view text, std::string_view suffix) noexcept {
+    return suffix.size() <= text.size() &&
+           equal(std::string_view(text.data() + (text.size() - suffix.size()), suffix.size()), suffix);
+}
+
+// The first position at or after `from` where `needle` occurs in `text`,
+// folded, or npos: std::string_view::find's result on the folded views, so
+// an empty needle is found at `from` unless `from` is past the end. Reads
+// only inside the two views. Candidates come from two bytes of the needle
+// matched 16 windows at a time (SSE2, NEON) or 8 (any platform), each then
+// compared in full: O(text.size() * needle.size()) at worst.
+inline std::size_t find(std::string_view text, std::string_view needle, std::size_t from = 0) noexcept {
+    if (from > text.size() || needle.size() > text.size() - from) {
+        return std::string_view::npos;
+    }
+    if (needle.empty()) {
+        return from;
+    }
+    return detail::findNonEmpty(text, needle, from);
+}
+
+// find(text, needle) != npos.
+inline bool contains(std::string_view text, std::string_view needle) noexcept {
+    return find(text, needle) != std::string_view::npos;
+}
+
 }  // namespace lcutil
 
 #endif  // LCUTIL_HPP
