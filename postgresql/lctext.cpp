@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "lcUtil.hpp"
+#include "like_pattern.hpp"
 
 // The module is built with hidden visibility: PG_MODULE_MAGIC's function
 // and the SQL functions (marked PGDLLEXPORT below) are its exports.
@@ -217,17 +218,91 @@ int argumentsCompared(FunctionCallInfo fcinfo) {
     return compareDatums(PG_GETARG_DATUM(0), PG_GETARG_DATUM(1));
 }
 
-Datum like(FunctionCallInfo fcinfo) {
-    const Argument value(PG_GETARG_DATUM(0));
-    const Argument pattern(PG_GETARG_DATUM(1));
-    text* foldedValue = foldedCopy(value.view());
-    text* foldedPattern = foldedCopy(pattern.view());
-    // Only the bytes a-z change, so the pattern's %, _ and \ keep their
-    // meaning; the C collation makes the match byte- and character-exact.
+// The server's matcher on folded copies of the value and the pattern: only
+// the bytes a-z change, so the pattern's %, _ and \ keep their meaning; the
+// C collation makes the match byte- and character-exact.
+bool likeByServer(std::string_view value, std::string_view pattern) {
+    text* foldedValue = foldedCopy(value);
+    text* foldedPattern = foldedCopy(pattern);
     const Datum result = DirectFunctionCall2Coll(textlike, C_COLLATION_OID, PointerGetDatum(foldedValue),
                                                  PointerGetDatum(foldedPattern));
     pfree(foldedValue);
     pfree(foldedPattern);
+    return DatumGetBool(result);
+}
+
+// A compiled pattern and the bytes it was compiled from, in one block in
+// the function's memory context (fn_extra): a query with a constant
+// pattern compiles it once. compiled is false where the server's matcher
+// decides: a multibyte encoding other than UTF-8 (its characters may hold
+// ASCII-range bytes a search would match on their own), or a pattern ending
+// in a lone escape (the server reports the error).
+struct CompiledLike {
+    std::size_t size;
+    const char* source;
+    bool compiled;
+    lcutil::like::Pattern pattern;
+};
+
+template <typename T>
+T* carve(char*& cursor, std::size_t count) {
+    const auto address = reinterpret_cast<std::uintptr_t>(cursor);
+    const std::uintptr_t aligned = (address + alignof(T) - 1) & ~static_cast<std::uintptr_t>(alignof(T) - 1);
+    cursor = reinterpret_cast<char*>(aligned + sizeof(T) * count);
+    return reinterpret_cast<T*>(aligned);
+}
+
+CompiledLike* compileLike(MemoryContext context, std::string_view pattern) {
+    namespace like = lcutil::like;
+    const std::size_t room = like::roomFor(pattern.size());
+    const std::size_t bytes = sizeof(CompiledLike) + alignof(like::Piece) + pattern.size() + room +
+                              room * (sizeof(like::Piece) + sizeof(like::Segment)) + alignof(like::Segment);
+    char* cursor = static_cast<char*>(MemoryContextAlloc(context, bytes));
+    auto* compiled = carve<CompiledLike>(cursor, 1);
+    char* source = carve<char>(cursor, pattern.size());
+    char* literal = carve<char>(cursor, room);
+    auto* pieces = carve<like::Piece>(cursor, room);
+    auto* segments = carve<like::Segment>(cursor, room);
+    if (!pattern.empty()) {
+        std::memcpy(source, pattern.data(), pattern.size());
+    }
+    compiled->size = pattern.size();
+    compiled->source = source;
+    compiled->compiled = false;
+    const int encoding = GetDatabaseEncoding();
+    if (pg_database_encoding_max_length() == 1 || encoding == PG_UTF8) {
+        const auto characters = encoding == PG_UTF8 ? like::Characters::utf8 : like::Characters::bytes;
+        compiled->compiled = like::compile(pattern, characters, literal, pieces, segments, compiled->pattern);
+    }
+    return compiled;
+}
+
+// The compiled pattern for this call: fn_extra's when it was compiled from
+// the same bytes, else compiled anew (replacing it).
+const CompiledLike* likeFor(FunctionCallInfo fcinfo, std::string_view pattern) {
+    FmgrInfo* info = fcinfo->flinfo;
+    if (info == nullptr) {
+        return compileLike(CurrentMemoryContext, pattern);
+    }
+    auto* cached = static_cast<CompiledLike*>(info->fn_extra);
+    if (cached != nullptr && cached->size == pattern.size() &&
+        (pattern.empty() || std::memcmp(cached->source, pattern.data(), pattern.size()) == 0)) {
+        return cached;
+    }
+    if (cached != nullptr) {
+        pfree(cached);
+    }
+    cached = compileLike(info->fn_mcxt, pattern);
+    info->fn_extra = cached;
+    return cached;
+}
+
+bool like(FunctionCallInfo fcinfo) {
+    const Argument value(PG_GETARG_DATUM(0));
+    const Argument pattern(PG_GETARG_DATUM(1));
+    const CompiledLike* compiled = likeFor(fcinfo, pattern.view());
+    const bool result = compiled->compiled ? lcutil::like::matches(compiled->pattern, value.view())
+                                           : likeByServer(value.view(), pattern.view());
     value.release();
     pattern.release();
     return result;
@@ -480,10 +555,10 @@ PGDLLEXPORT Datum lctext_larger(PG_FUNCTION_ARGS) {
 }
 
 PGDLLEXPORT Datum lctext_like(PG_FUNCTION_ARGS) {
-    return like(fcinfo);
+    PG_RETURN_BOOL(like(fcinfo));
 }
 PGDLLEXPORT Datum lctext_notlike(PG_FUNCTION_ARGS) {
-    PG_RETURN_BOOL(!DatumGetBool(like(fcinfo)));
+    PG_RETURN_BOOL(!like(fcinfo));
 }
 
 PGDLLEXPORT Datum lctext_like_support(PG_FUNCTION_ARGS) {

@@ -57,7 +57,7 @@ trap 'exit 143' TERM INT HUP
 private_install "$bindir" "$pkglibdir" "$sharedir" "$module" "$sql_files"
 
 # ---- the Turkish locale -----------------------------------------------------------
-tests=(lctext order prefix upgrade)
+tests=(lctext order prefix infix upgrade)
 locales="$private/locales"
 mkdir -p "$locales"
 turkish_reason=""
