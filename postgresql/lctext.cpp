@@ -241,6 +241,7 @@ struct CompiledLike {
     std::size_t size;
     const char* source;
     bool compiled;
+    bool stable;  // the pattern is a constant of the expression: the same on every call
     lcutil::like::Pattern pattern;
 };
 
@@ -269,6 +270,7 @@ CompiledLike* compileLike(MemoryContext context, std::string_view pattern) {
     compiled->size = pattern.size();
     compiled->source = source;
     compiled->compiled = false;
+    compiled->stable = false;
     const int encoding = GetDatabaseEncoding();
     if (pg_database_encoding_max_length() == 1 || encoding == PG_UTF8) {
         const auto characters = encoding == PG_UTF8 ? like::Characters::utf8 : like::Characters::bytes;
@@ -277,22 +279,39 @@ CompiledLike* compileLike(MemoryContext context, std::string_view pattern) {
     return compiled;
 }
 
-// The compiled pattern for this call: fn_extra's when it was compiled from
-// the same bytes, else compiled anew (replacing it).
+// Whether the call's pattern is a constant of its expression. (Not any
+// parameter: PL/pgSQL evaluates a simple expression again and again with
+// new parameter values through one FmgrInfo.)
+bool patternIsConstant(FmgrInfo* info) {
+    const Node* expression = info->fn_expr;
+    const List* args = nullptr;
+    if (expression != nullptr && IsA(expression, OpExpr)) {
+        args = reinterpret_cast<const OpExpr*>(expression)->args;
+    } else if (expression != nullptr && IsA(expression, FuncExpr)) {
+        args = reinterpret_cast<const FuncExpr*>(expression)->args;
+    }
+    return list_length(args) == 2 && IsA(lsecond(args), Const);
+}
+
+// The compiled pattern for this call: fn_extra's when the pattern is a
+// constant or was compiled from the same bytes, else compiled anew
+// (replacing it).
 const CompiledLike* likeFor(FunctionCallInfo fcinfo, std::string_view pattern) {
     FmgrInfo* info = fcinfo->flinfo;
     if (info == nullptr) {
         return compileLike(CurrentMemoryContext, pattern);
     }
     auto* cached = static_cast<CompiledLike*>(info->fn_extra);
-    if (cached != nullptr && cached->size == pattern.size() &&
-        (pattern.empty() || std::memcmp(cached->source, pattern.data(), pattern.size()) == 0)) {
+    if (cached != nullptr &&
+        (cached->stable || (cached->size == pattern.size() &&
+                            (pattern.empty() || std::memcmp(cached->source, pattern.data(), pattern.size()) == 0)))) {
         return cached;
     }
     if (cached != nullptr) {
         pfree(cached);
     }
     cached = compileLike(info->fn_mcxt, pattern);
+    cached->stable = patternIsConstant(info);
     info->fn_extra = cached;
     return cached;
 }

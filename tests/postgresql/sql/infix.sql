@@ -56,6 +56,26 @@ BEGIN
     server := (SELECT count(*) FROM like_values WHERE fold(v) LIKE '/%/LIB%'); RETURN NEXT;
 END $$;
 SELECT * FROM constant_pattern_counts();
+-- A PL/pgSQL expression, evaluated again and again with new values of its
+-- variables: nothing of one pattern is kept for the next.
+CREATE FUNCTION loop_differences() RETURNS TABLE (pairs bigint, differences bigint) LANGUAGE plpgsql AS $$
+DECLARE
+    pattern text;
+    value lctext;
+BEGIN
+    pairs := 0;
+    differences := 0;
+    FOR pattern IN SELECT p FROM like_patterns ORDER BY p LIMIT 80 LOOP
+        FOR value IN SELECT v FROM like_values ORDER BY v LIMIT 120 LOOP
+            pairs := pairs + 1;
+            IF (value LIKE pattern) IS DISTINCT FROM (fold(value) LIKE fold(pattern)) THEN
+                differences := differences + 1;
+            END IF;
+        END LOOP;
+    END LOOP;
+    RETURN NEXT;
+END $$;
+SELECT * FROM loop_differences();
 -- A lone escape at the end is the server's error.
 SELECT 'abc'::lctext LIKE '%b\';
 
