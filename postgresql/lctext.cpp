@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string_view>
 
 #include "lcUtil.hpp"
@@ -69,6 +71,17 @@ PG_FUNCTION_INFO_V1(lcutil_compare_count);
 }
 
 namespace {
+
+// PostgreSQL's nodes are C structs that start with their tag: a pointer to
+// one is taken as a pointer to another by way of void*.
+template <typename To, typename From>
+To* as(From* pointer) {
+    return static_cast<To*>(static_cast<void*>(pointer));
+}
+template <typename To, typename From>
+const To* as(const From* pointer) {
+    return static_cast<const To*>(static_cast<const void*>(pointer));
+}
 
 std::string_view viewOf(text* value) {
     return {VARDATA_ANY(value), static_cast<std::size_t>(VARSIZE_ANY_EXHDR(value))};
@@ -238,19 +251,20 @@ bool likeByServer(std::string_view value, std::string_view pattern) {
 // ASCII-range bytes a search would match on their own), or a pattern ending
 // in a lone escape (the server reports the error).
 struct CompiledLike {
-    std::size_t size;
-    const char* source;
-    bool compiled;
-    bool stable;  // the pattern is a constant of the expression: the same on every call
+    std::size_t size = 0;
+    const char* source = nullptr;
+    bool compiled = false;
+    bool stable = false;  // the pattern is a constant of the expression: the same on every call
     lcutil::like::Pattern pattern;
 };
 
+// The next `count` objects of T from cursor, aligned, within `space` bytes.
 template <typename T>
-T* carve(char*& cursor, std::size_t count) {
-    const auto address = reinterpret_cast<std::uintptr_t>(cursor);
-    const std::uintptr_t aligned = (address + alignof(T) - 1) & ~static_cast<std::uintptr_t>(alignof(T) - 1);
-    cursor = reinterpret_cast<char*>(aligned + sizeof(T) * count);
-    return reinterpret_cast<T*>(aligned);
+T* carve(void*& cursor, std::size_t& space, std::size_t count) {
+    void* start = std::align(alignof(T), sizeof(T) * count, cursor, space);
+    cursor = static_cast<char*>(start) + sizeof(T) * count;
+    space -= sizeof(T) * count;
+    return static_cast<T*>(start);
 }
 
 CompiledLike* compileLike(MemoryContext context, std::string_view pattern) {
@@ -258,19 +272,18 @@ CompiledLike* compileLike(MemoryContext context, std::string_view pattern) {
     const std::size_t room = like::roomFor(pattern.size());
     const std::size_t bytes = sizeof(CompiledLike) + alignof(like::Piece) + pattern.size() + room +
                               room * (sizeof(like::Piece) + sizeof(like::Segment)) + alignof(like::Segment);
-    char* cursor = static_cast<char*>(MemoryContextAlloc(context, bytes));
-    auto* compiled = carve<CompiledLike>(cursor, 1);
-    char* source = carve<char>(cursor, pattern.size());
-    char* literal = carve<char>(cursor, room);
-    auto* pieces = carve<like::Piece>(cursor, room);
-    auto* segments = carve<like::Segment>(cursor, room);
+    void* cursor = MemoryContextAlloc(context, bytes);
+    std::size_t space = bytes;
+    auto* compiled = ::new (static_cast<void*>(carve<CompiledLike>(cursor, space, 1))) CompiledLike();
+    char* source = carve<char>(cursor, space, pattern.size());
+    char* literal = carve<char>(cursor, space, room);
+    auto* pieces = carve<like::Piece>(cursor, space, room);
+    auto* segments = carve<like::Segment>(cursor, space, room);
     if (!pattern.empty()) {
         std::memcpy(source, pattern.data(), pattern.size());
     }
     compiled->size = pattern.size();
     compiled->source = source;
-    compiled->compiled = false;
-    compiled->stable = false;
     const int encoding = GetDatabaseEncoding();
     if (pg_database_encoding_max_length() == 1 || encoding == PG_UTF8) {
         const auto characters = encoding == PG_UTF8 ? like::Characters::utf8 : like::Characters::bytes;
@@ -286,9 +299,9 @@ bool patternIsConstant(FmgrInfo* info) {
     const Node* expression = info->fn_expr;
     const List* args = nullptr;
     if (expression != nullptr && IsA(expression, OpExpr)) {
-        args = reinterpret_cast<const OpExpr*>(expression)->args;
+        args = as<OpExpr>(expression)->args;
     } else if (expression != nullptr && IsA(expression, FuncExpr)) {
-        args = reinterpret_cast<const FuncExpr*>(expression)->args;
+        args = as<FuncExpr>(expression)->args;
     }
     return list_length(args) == 2 && IsA(lsecond(args), Const);
 }
@@ -363,6 +376,33 @@ Prefix likePrefix(std::string_view pattern, unsigned char* buffer) {
     return prefix;
 }
 
+// The successor of one ASCII byte in lctext's order: a-z never occur
+// folded, so after the backquote comes the brace.
+unsigned char asciiSuccessor(unsigned byte) {
+    return static_cast<unsigned char>(byte == 0x60U ? 0x7BU : byte + 1U);
+}
+
+// The successor in UTF-8 of the character bytes[start, length): the next
+// code point (surrogates skipped), or 0 after U+10FFFF. Its new end.
+std::size_t utf8Successor(unsigned char* bytes, std::size_t start, std::size_t length) {
+    if (length - start == 1 && bytes[start] < 0x7FU) {
+        bytes[start] = asciiSuccessor(bytes[start]);
+        return length;
+    }
+    pg_wchar code = utf8_to_unicode(bytes + start);
+    code = code == 0xD7FFU ? 0xE000U : code + 1U;
+    if (code > 0x10FFFFU) {
+        return 0;
+    }
+    // The next code point is at most one byte wider: the caller's buffer
+    // holds 4 bytes more than the prefix.
+    unsigned char encoded[4];
+    unicode_to_utf8(code, encoded);
+    const auto width = static_cast<std::size_t>(pg_utf_mblen(encoded));
+    std::memcpy(bytes + start, encoded, width);
+    return start + width;
+}
+
 // The first folded value after every folded value that starts with
 // bytes[0, length): the prefix's successor, written over it; its new length,
 // or 0 when there is none (every byte 0xFF, or nothing left). lctext orders
@@ -375,62 +415,39 @@ std::size_t successor(unsigned char* bytes, std::size_t length) {
     const int encoding = GetDatabaseEncoding();
     const bool singleByte = pg_database_encoding_max_length() == 1;
     while (length > 0) {
-        if (singleByte) {
-            const unsigned byte = bytes[length - 1];
-            if (byte == 0xFFU) {
+        std::size_t start = length - 1;
+        if (singleByte || (encoding != PG_UTF8 && bytes[start] < 0x7FU)) {
+            if (bytes[start] == 0xFFU) {
                 --length;
                 continue;
             }
-            bytes[length - 1] = static_cast<unsigned char>(byte == 0x60U ? 0x7BU : byte + 1U);
+            bytes[start] = asciiSuccessor(bytes[start]);
             return length;
         }
-        // The last character's start: continuation bytes are 0x80-0xBF in
-        // UTF-8; in the EUC family and MULE every byte of a multibyte
-        // character is 0x80 or above.
-        std::size_t start = length - 1;
-        if (bytes[start] >= 0x80U) {
-            if (encoding != PG_UTF8) {
-                while (start > 0 && bytes[start - 1] >= 0x80U) {
-                    --start;
-                }
-                length = start;
-                continue;
-            }
-            while (start > 0 && (bytes[start] & 0xC0U) == 0x80U) {
+        if (encoding != PG_UTF8) {
+            // EUC and MULE: every byte of a multibyte character is 0x80 or
+            // above; drop them (and 0x7F) and step the ASCII byte before.
+            while (start > 0 && bytes[start - 1] >= 0x80U) {
                 --start;
             }
-        }
-        const int width = static_cast<int>(length - start);
-        if (width == 1) {
-            const unsigned byte = bytes[start];
-            if (byte == 0x7FU && encoding != PG_UTF8) {
-                --length;
-                continue;
-            }
-            if (byte != 0x7FU) {
-                bytes[start] = static_cast<unsigned char>(byte == 0x60U ? 0x7BU : byte + 1U);
-                return length;
-            }
-        }
-        pg_wchar code = utf8_to_unicode(bytes + start);
-        code = code == 0xD7FFU ? 0xE000U : code + 1U;
-        if (code > 0x10FFFFU) {
             length = start;
             continue;
         }
-        unsigned char encoded[4];
-        unicode_to_utf8(code, encoded);
-        // The next code point is at most one byte wider: the caller's buffer
-        // holds 4 bytes more than the prefix.
-        const int encodedWidth = pg_utf_mblen(encoded);
-        std::memcpy(bytes + start, encoded, static_cast<std::size_t>(encodedWidth));
-        return start + static_cast<std::size_t>(encodedWidth);
+        // UTF-8: continuation bytes are 0x80-0xBF.
+        while (start > 0 && (bytes[start] & 0xC0U) == 0x80U) {
+            --start;
+        }
+        const std::size_t end = utf8Successor(bytes, start, length);
+        if (end > 0) {
+            return end;
+        }
+        length = start;
     }
     return 0;
 }
 
 Const* lctextConst(Oid type, const unsigned char* bytes, std::size_t length) {
-    text* value = cstring_to_text_with_len(reinterpret_cast<const char*>(bytes), static_cast<int>(length));
+    text* value = cstring_to_text_with_len(as<char>(bytes), static_cast<int>(length));
     return makeConst(type, -1, InvalidOid, -1, PointerGetDatum(value), false, false);
 }
 
@@ -447,22 +464,22 @@ Node* prefixIndexCondition(Node* request, PatternKind kind) {
     if (!IsA(request, SupportRequestIndexCondition)) {
         return nullptr;
     }
-    auto* req = reinterpret_cast<SupportRequestIndexCondition*>(request);
+    auto* req = as<SupportRequestIndexCondition>(request);
     List* args = nullptr;
     if (IsA(req->node, OpExpr)) {
-        args = reinterpret_cast<OpExpr*>(req->node)->args;
+        args = as<OpExpr>(req->node)->args;
     } else if (IsA(req->node, FuncExpr)) {
-        args = reinterpret_cast<FuncExpr*>(req->node)->args;
+        args = as<FuncExpr>(req->node)->args;
     }
     if (req->indexarg != 0 || list_length(args) != 2 || req->index->relam != BTREE_AM_OID) {
         return nullptr;
     }
     auto* key = static_cast<Expr*>(linitial(args));
     auto* patternNode = static_cast<Node*>(lsecond(args));
-    if (!IsA(patternNode, Const) || reinterpret_cast<Const*>(patternNode)->constisnull) {
+    if (!IsA(patternNode, Const) || as<Const>(patternNode)->constisnull) {
         return nullptr;
     }
-    const Oid type = exprType(reinterpret_cast<Node*>(key));
+    const Oid type = exprType(as<Node>(key));
     const Oid opclass = GetDefaultOpClass(type, BTREE_AM_OID);
     if (!OidIsValid(opclass) || get_opclass_family(opclass) != req->opfamily) {
         return nullptr;
@@ -474,7 +491,7 @@ Node* prefixIndexCondition(Node* request, PatternKind kind) {
         return nullptr;
     }
 
-    const Argument pattern(reinterpret_cast<Const*>(patternNode)->constvalue);
+    const Argument pattern(as<Const>(patternNode)->constvalue);
     const std::string_view view = pattern.view();
     // Room for the successor's wider last character.
     auto* bytes = static_cast<unsigned char*>(palloc(view.size() + 4));
@@ -488,24 +505,24 @@ Node* prefixIndexCondition(Node* request, PatternKind kind) {
     pattern.release();
     List* conditions = NIL;
     if (prefix.valid && prefix.exact) {
-        conditions = list_make1(make_opclause(equal, BOOLOID, false, key,
-                                              reinterpret_cast<Expr*>(lctextConst(type, bytes, prefix.length)),
-                                              InvalidOid, InvalidOid));
+        conditions =
+            lappend(NIL, make_opclause(equal, BOOLOID, false, key, as<Expr>(lctextConst(type, bytes, prefix.length)),
+                                       InvalidOid, InvalidOid));
         req->lossy = false;
     } else if (prefix.valid && prefix.length > 0) {
-        conditions = list_make1(make_opclause(greaterEqual, BOOLOID, false, key,
-                                              reinterpret_cast<Expr*>(lctextConst(type, bytes, prefix.length)),
-                                              InvalidOid, InvalidOid));
+        conditions =
+            lappend(NIL, make_opclause(greaterEqual, BOOLOID, false, key,
+                                       as<Expr>(lctextConst(type, bytes, prefix.length)), InvalidOid, InvalidOid));
         const std::size_t bound = successor(bytes, prefix.length);
         if (bound > 0) {
-            conditions = lappend(conditions, make_opclause(less, BOOLOID, false, key,
-                                                           reinterpret_cast<Expr*>(lctextConst(type, bytes, bound)),
-                                                           InvalidOid, InvalidOid));
+            conditions =
+                lappend(conditions, make_opclause(less, BOOLOID, false, key, as<Expr>(lctextConst(type, bytes, bound)),
+                                                  InvalidOid, InvalidOid));
         }
         req->lossy = true;
     }
     pfree(bytes);
-    return reinterpret_cast<Node*>(conditions);
+    return as<Node>(conditions);
 }
 
 }  // namespace
@@ -581,7 +598,7 @@ PGDLLEXPORT Datum lctext_notlike(PG_FUNCTION_ARGS) {
 }
 
 PGDLLEXPORT Datum lctext_like_support(PG_FUNCTION_ARGS) {
-    PG_RETURN_POINTER(prefixIndexCondition(reinterpret_cast<Node*>(PG_GETARG_POINTER(0)), PatternKind::like));
+    PG_RETURN_POINTER(prefixIndexCondition(as<Node>(PG_GETARG_POINTER(0)), PatternKind::like));
 }
 
 // starts_with(value, prefix): the value's first bytes equal the prefix's,
@@ -598,7 +615,7 @@ PGDLLEXPORT Datum lctext_starts_with(PG_FUNCTION_ARGS) {
 }
 
 PGDLLEXPORT Datum lctext_starts_with_support(PG_FUNCTION_ARGS) {
-    PG_RETURN_POINTER(prefixIndexCondition(reinterpret_cast<Node*>(PG_GETARG_POINTER(0)), PatternKind::prefix));
+    PG_RETURN_POINTER(prefixIndexCondition(as<Node>(PG_GETARG_POINTER(0)), PatternKind::prefix));
 }
 
 // _VokCompareISOLatin1 on the two values: text holds no zero byte, so the

@@ -109,8 +109,8 @@ inline std::size_t matchForward(const Pattern& pattern, const Piece* first, cons
 
 // The segment matched backwards so that it ends at `end`, starting no
 // earlier than `floor`: its start, or npos.
-inline std::size_t matchBackward(const Pattern& pattern, const Segment& segment, std::string_view text,
-                                 std::size_t end, std::size_t floor) noexcept {
+inline std::size_t matchBackward(const Pattern& pattern, const Segment& segment, std::string_view text, std::size_t end,
+                                 std::size_t floor) noexcept {
     for (std::uint32_t i = segment.count; i-- > 0;) {
         const Piece& piece = pattern.pieces[segment.first + i];
         if (piece.any) {
@@ -182,41 +182,35 @@ inline bool compile(std::string_view source, Characters characters, char* litera
     std::uint32_t pieceCount = 0;
     std::uint32_t segmentCount = 1;
     segments[0] = Segment{0, 0};
+    Piece* last = nullptr;  // the current segment's last piece
     bool afterPercent = false;
     for (std::size_t i = 0; i < source.size(); ++i) {
         char byte = source[i];
         if (byte == '%') {
             if (!afterPercent) {  // %% is %
                 segments[segmentCount++] = Segment{pieceCount, 0};
+                last = nullptr;
             }
             afterPercent = true;
             continue;
         }
         afterPercent = false;
-        Segment& segment = segments[segmentCount - 1];
-        Piece* previous = segment.count > 0 ? &pieces[pieceCount - 1] : nullptr;
-        if (byte == '_') {
-            if (previous != nullptr && previous->any) {
-                ++previous->length;
-            } else {
-                pieces[pieceCount++] = Piece{0, 1, true};
-                ++segment.count;
-            }
-            continue;
-        }
-        if (byte == '\\') {
+        const bool any = byte == '_';
+        if (!any && byte == '\\') {
             if (++i == source.size()) {
                 return false;
             }
             byte = source[i];
         }
-        if (previous != nullptr && !previous->any) {
-            ++previous->length;
-        } else {
-            pieces[pieceCount++] = Piece{literalSize, 1, false};
-            ++segment.count;
+        if (last == nullptr || last->any != any) {
+            last = &pieces[pieceCount++];
+            *last = Piece{literalSize, 0, any};
+            ++segments[segmentCount - 1].count;
         }
-        literal[literalSize++] = detail::foldByte(byte);
+        ++last->length;
+        if (!any) {
+            literal[literalSize++] = detail::foldByte(byte);
+        }
     }
     pattern = Pattern{literal, pieces, segments, segmentCount, characters};
     return true;
