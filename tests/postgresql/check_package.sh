@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The Debian package of the extension: its name, what it depends on, and
-# that it holds the module, the control file and the SQL script where the
+# that it holds the module, the control file and the SQL scripts where the
 # server looks for them (pg_config's folders), and nothing else but its
 # Debian documents and lintian overrides.
 # usage: check_package.sh PACKAGE-DIR MAJOR PKGLIBDIR SHAREDIR
