@@ -62,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Search: the count's low 16 bits pick where the needle starts in the
     // second string, the next 6 its size (0 to 48), the top 10 `from`.
-    const std::string_view second(input.second);
-    const std::size_t needleStart = (count & 0xFFFFU) % (second.size() + 1);
+    const std::string_view needleSource(input.second);
+    const std::size_t needleStart = (count & 0xFFFFU) % (needleSource.size() + 1);
     const std::size_t needleSize = ((count >> 16U) & 0x3FU) % 49U;
-    const std::string_view needle = second.substr(needleStart, needleSize);
+    const std::string_view needle = needleSource.substr(needleStart, needleSize);
     const std::size_t from = (count >> 22U) % (input.first.size() + 3);
     const std::string_view text(firstMemory.placeAtEnd(input.first), input.first.size());
     const std::string_view needleView(secondMemory.placeAtEnd(needle), needle.size());

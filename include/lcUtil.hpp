@@ -71,29 +71,6 @@ inline std::uint64_t loadWord(const char* at) noexcept {
     return word;
 }
 
-// The 1 to 7 bytes [at, at + size) in one word, each read once; the other
-// bytes of the word are zero.
-inline std::uint64_t loadTail(const char* at, std::size_t size) noexcept {
-    std::uint64_t word = 0;
-    std::size_t offset = 0;
-    if ((size & 4U) != 0) {
-        std::uint32_t part = 0;
-        std::memcpy(&part, at, sizeof part);
-        word = part;
-        offset = 4;
-    }
-    if ((size & 2U) != 0) {
-        std::uint16_t part = 0;
-        std::memcpy(&part, at + offset, sizeof part);
-        word |= std::uint64_t{part} << (8U * offset);
-        offset += 2;
-    }
-    if ((size & 1U) != 0) {
-        word |= std::uint64_t{static_cast<unsigned char>(at[offset])} << (8U * offset);
-    }
-    return word;
-}
-
 }  // namespace detail
 
 namespace detail {
@@ -118,7 +95,7 @@ constexpr int decideBytes(unsigned a, unsigned b) noexcept {
 
 // The result of the first position of [a, a + 8) and [b, b + 8) whose
 // folded bytes differ, given the xor of the two words of folded bytes as
-// loadWord or loadTail read them (nonzero).
+// loadWord reads them (nonzero).
 inline int decideInWord(const char* a, const char* b, std::uint64_t differ) noexcept {
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     // Byte i of the string is byte i of the word from the least significant.
@@ -224,7 +201,8 @@ inline int compare(std::string_view first, std::string_view second) noexcept {
 
 // True when the views have the same size and the same folded bytes, zero
 // bytes included: compare(first, second) == 0. Reads 8 bytes at a time,
-// never outside either view.
+// the last 1 to 7 in the word that ends the views (below 8 bytes, in two
+// halves that may overlap, or bytes), never outside either view.
 inline bool equal(std::string_view first, std::string_view second) noexcept {
     const std::size_t size = first.size();
     if (size != second.size()) {
@@ -243,8 +221,24 @@ inline bool equal(std::string_view first, std::string_view second) noexcept {
     if (position == size) {
         return true;
     }
-    const std::uint64_t tailA = detail::loadTail(a + position, size - position);
-    const std::uint64_t tailB = detail::loadTail(b + position, size - position);
+    std::uint64_t tailA = 0;
+    std::uint64_t tailB = 0;
+    if (size >= 8) {  // the last 1 to 7 bytes in the word that ends the views
+        tailA = detail::loadWord(a + (size - 8));
+        tailB = detail::loadWord(b + (size - 8));
+    } else if (size >= 4) {  // two halves that may overlap
+        std::uint32_t halves[4] = {};
+        std::memcpy(&halves[0], a, 4);
+        std::memcpy(&halves[1], a + (size - 4), 4);
+        std::memcpy(&halves[2], b, 4);
+        std::memcpy(&halves[3], b + (size - 4), 4);
+        tailA = halves[0] | (std::uint64_t{halves[1]} << 32U);
+        tailB = halves[2] | (std::uint64_t{halves[3]} << 32U);
+    } else {  // the first, middle and last byte
+        const auto byteAt = [](const char* at) { return std::uint64_t{static_cast<unsigned char>(*at)}; };
+        tailA = byteAt(a) | (byteAt(a + size / 2) << 8U) | (byteAt(a + size - 1) << 16U);
+        tailB = byteAt(b) | (byteAt(b + size / 2) << 8U) | (byteAt(b + size - 1) << 16U);
+    }
     return tailA == tailB || detail::foldWord(tailA) == detail::foldWord(tailB);
 }
 
@@ -743,37 +737,177 @@ namespace lcutil {
 
 namespace detail {
 
-// Whether the window at `at` holds the needle, folded.
-inline bool matchesAt(const char* at, std::string_view needle) noexcept {
-    return equal(std::string_view(at, needle.size()), needle);
+// Whether the window at `at` holds the needle, folded, 8 bytes at a time
+// (the last 1 to 8 in the word that ends the window); adds the bytes it
+// compared to `work`.
+inline bool matchesAt(const char* at, std::string_view needle, std::size_t& work) noexcept {
+    const std::size_t size = needle.size();
+    if (size < 8) {
+        work += 8;
+        return equal(std::string_view(at, size), needle);
+    }
+    const char* const bytes = needle.data();
+    for (std::size_t position = 0; size - position > 8; position += 8) {
+        const std::uint64_t window = loadWord(at + position);
+        const std::uint64_t word = loadWord(bytes + position);
+        if (window != word && foldWord(window) != foldWord(word)) {
+            work += position + 8;
+            return false;
+        }
+    }
+    work += size;
+    const std::uint64_t window = loadWord(at + (size - 8));
+    const std::uint64_t word = loadWord(bytes + (size - 8));
+    return window == word || foldWord(window) == foldWord(word);
 }
 
-// The first window from `from` to `last` that holds the needle, Block::kWidth
-// windows at a time, the last up to kWidth - 1 in the block that ends at
-// `last` (its earlier windows dropped), or npos. Needs last - from + 1 >=
-// Block::kWidth; every window read lies in the text.
+// A critical factorization of the needle for the Two-Way search: `left`
+// bytes before the split, and the period of the bytes after it.
+struct Factorization {
+    std::size_t left;
+    std::size_t period;
+};
+
+// The needle's maximal suffix (folded bytes), in the byte order or in the
+// reverse order: where it starts, and its period.
+inline Factorization maximalSuffix(std::string_view needle, bool reverse) noexcept {
+    const auto size = static_cast<std::ptrdiff_t>(needle.size());
+    const auto folded = [needle](std::ptrdiff_t at) {
+        return foldByte(static_cast<unsigned char>(needle[static_cast<std::size_t>(at)]));
+    };
+    std::ptrdiff_t start = -1;  // before the suffix
+    std::ptrdiff_t candidate = 0;
+    std::ptrdiff_t offset = 1;
+    std::ptrdiff_t period = 1;
+    while (candidate + offset < size) {
+        const unsigned next = folded(candidate + offset);
+        const unsigned known = folded(start + offset);
+        if (reverse ? next > known : next < known) {
+            candidate += offset;
+            offset = 1;
+            period = candidate - start;
+        } else if (next == known) {
+            if (offset != period) {
+                ++offset;
+            } else {
+                candidate += period;
+                offset = 1;
+            }
+        } else {
+            start = candidate;
+            candidate = start + 1;
+            offset = 1;
+            period = 1;
+        }
+    }
+    return Factorization{static_cast<std::size_t>(start + 1), static_cast<std::size_t>(period)};
+}
+
+// Crochemore and Perrin's Two-Way search on folded bytes, from `from` to
+// the window at `last`: linear in the text, constant space. find turns to
+// it when candidates keep failing.
+inline std::size_t findTwoWay(const char* text, std::size_t from, std::size_t last, std::string_view needle) noexcept {
+    const std::size_t size = needle.size();
+    const Factorization byOrder = maximalSuffix(needle, false);
+    const Factorization byReverse = maximalSuffix(needle, true);
+    const Factorization split = byOrder.left > byReverse.left ? byOrder : byReverse;
+    const std::size_t left = split.left;
+    const auto same = [text, needle](std::size_t index, std::size_t position) {
+        return foldByte(static_cast<unsigned char>(needle[index])) ==
+               foldByte(static_cast<unsigned char>(text[position + index]));
+    };
+    const bool periodic = split.period + left <= size && equal(std::string_view(needle.data(), left),
+                                                               std::string_view(needle.data() + split.period, left));
+    const NeedleByte splitByte = needleByte(static_cast<unsigned char>(needle[left]));
+    std::size_t known = 0;  // leading bytes of the window known to match (periodic needles)
+    const std::size_t shift = periodic ? split.period : (left > size - left ? left : size - left) + 1;
+    for (std::size_t position = from; position <= last;) {
+        std::size_t index = left > known ? left : known;
+        while (index < size && same(index, position)) {
+            ++index;
+        }
+        if (index == left) {
+            // The byte after the split differs: as many steps of one window
+            // as it keeps differing, one byte test each.
+            do {
+                ++position;
+            } while (position <= last && !byteMatches(splitByte, text[position + left]));
+            known = 0;
+            continue;
+        }
+        if (index < size) {
+            position += index - left + 1;
+            known = 0;
+            continue;
+        }
+        std::size_t matched = left;
+        while (matched > known && same(matched - 1, position)) {
+            --matched;
+        }
+        if (matched <= known) {
+            return position;
+        }
+        position += shift;
+        known = periodic ? size - split.period : 0;
+    }
+    return std::string_view::npos;
+}
+
+// The first window of a block's mask, whose bit for window 0 is at `at`,
+// that holds the needle, or npos; adds the bytes compared to `work`.
+template <class Block>
+std::size_t firstMatch(typename Block::Mask mask, const char* text, std::size_t at, std::string_view needle,
+                       std::size_t& work) noexcept {
+    for (; mask != 0; mask = Block::dropFirst(mask)) {
+        const std::size_t position = at + Block::firstIndex(mask);
+        if (matchesAt(text + position, needle, work)) {
+            return position;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The first window from `from` to `last` that holds the needle, or npos:
+// two blocks of Block::kWidth windows a step, tested together, then one,
+// then the last up to kWidth - 1 windows in the block that ends at `last`
+// (its earlier windows dropped). Needs last - from + 1 >= Block::kWidth;
+// every window read lies in the text. When the candidates have cost more
+// than one byte compared per window passed, plus a start-up allowance, the
+// rest goes to findTwoWay, which bounds the worst case.
 template <class Block>
 std::size_t scanBlocks(const char* text, std::size_t from, std::size_t last, std::string_view needle,
                        const Block& block) noexcept {
     constexpr std::size_t kWidth = Block::kWidth;
+    constexpr std::size_t kAllowance = 4096;  // bytes compared before the budget applies
+    std::size_t work = 0;
     std::size_t at = from;
-    for (; at + kWidth <= last + 1; at += kWidth) {
-        for (auto mask = block.matches(text + at); mask != 0; mask = Block::dropFirst(mask)) {
-            const std::size_t position = at + Block::firstIndex(mask);
-            if (matchesAt(text + position, needle)) {
-                return position;
+    for (; at + 2 * kWidth <= last + 1; at += 2 * kWidth) {
+        const auto low = block.matches(text + at);
+        const auto high = block.matches(text + at + kWidth);
+        if ((low | high) != 0) {
+            const std::size_t found = firstMatch<Block>(low, text, at, needle, work);
+            if (found != std::string_view::npos) {
+                return found;
+            }
+            const std::size_t foundHigh = firstMatch<Block>(high, text, at + kWidth, needle, work);
+            if (foundHigh != std::string_view::npos) {
+                return foundHigh;
+            }
+            if (work > (at - from) + kAllowance) {
+                return findTwoWay(text, at + 2 * kWidth, last, needle);
             }
         }
     }
+    if (at + kWidth <= last + 1) {
+        const std::size_t found = firstMatch<Block>(block.matches(text + at), text, at, needle, work);
+        if (found != std::string_view::npos) {
+            return found;
+        }
+        at += kWidth;
+    }
     if (at <= last) {
         const std::size_t start = last + 1 - kWidth;
-        for (auto mask = Block::dropLeading(block.matches(text + start), at - start); mask != 0;
-             mask = Block::dropFirst(mask)) {
-            const std::size_t position = at + Block::firstIndex(mask);
-            if (matchesAt(text + position, needle)) {
-                return position;
-            }
-        }
+        return firstMatch<Block>(Block::dropLeading(block.matches(text + start), at - start), text, at, needle, work);
     }
     return std::string_view::npos;
 }
@@ -792,9 +926,10 @@ inline std::size_t findNonEmpty(std::string_view text, std::string_view needle, 
     }
     const NeedleByte first = needleByte(static_cast<unsigned char>(needle[probes.first]));
     const NeedleByte second = needleByte(static_cast<unsigned char>(needle[probes.second]));
+    std::size_t work = 0;  // under 8 windows: no budget
     for (std::size_t position = from; position <= last; ++position) {
         if (byteMatches(first, data[position + probes.first]) && byteMatches(second, data[position + probes.second]) &&
-            matchesAt(data + position, needle)) {
+            matchesAt(data + position, needle, work)) {
             return position;
         }
     }
@@ -821,7 +956,8 @@ inline bool ends_with(std::string_view text, std::string_view suffix) noexcept {
 // an empty needle is found at `from` unless `from` is past the end. Reads
 // only inside the two views. Candidates come from two bytes of the needle
 // matched 16 windows at a time (SSE2, NEON) or 8 (any platform), each then
-// compared in full: O(text.size() * needle.size()) at worst.
+// compared in full; where candidates keep failing, the rest of the text
+// goes to a Two-Way search, so the time is linear in both sizes at worst.
 inline std::size_t find(std::string_view text, std::string_view needle, std::size_t from = 0) noexcept {
     if (from > text.size() || needle.size() > text.size() - from) {
         return std::string_view::npos;

@@ -5,7 +5,7 @@
 // texts full of near misses; bytes that differ from a letter by 0x20 only
 // (`@` and a backquote, `[` and `{`, `^` and `~`, 0xC1 and 0xE1); views
 // that end at an inaccessible page, or before bytes that would complete a
-// match if they were read.
+// match if they were read; texts where every window is a candidate.
 
 #include "support/guarded_memory.h"
 #include "support/search_model.h"
@@ -21,6 +21,14 @@
 #include <vector>
 
 namespace {
+
+// One suite name per build of this file: the platform's code, and the word
+// code every platform without vectors runs (LCUTIL_SEARCH_PORTABLE).
+#if defined(LCUTIL_SEARCH_PORTABLE)
+#define SEARCH_SUITE CppSearchPortable
+#else
+#define SEARCH_SUITE CppSearch
+#endif
 
 using namespace std::string_view_literals;
 using lcutil_test::GuardedMemory;
@@ -106,7 +114,7 @@ void expectAllAgree(std::string_view text, std::string_view needle) {
     EXPECT_EQ(lcutil::ends_with(text, needle), modelEndsWith(text, needle));
 }
 
-TEST(CppSearch, EmptyNeedleAndFromFollowStringView) {
+TEST(SEARCH_SUITE, EmptyNeedleAndFromFollowStringView) {
     struct Case {
         std::string_view text;
         std::string_view needle;
@@ -130,7 +138,7 @@ TEST(CppSearch, EmptyNeedleAndFromFollowStringView) {
 
 // Only a-z fold: a byte 0x20 away from a letter's case, or from itself, is
 // another byte.
-TEST(CppSearch, FoldsOnlyLetters) {
+TEST(SEARCH_SUITE, FoldsOnlyLetters) {
     struct Case {
         std::string_view text;
         std::string_view needle;
@@ -163,13 +171,14 @@ TEST(CppSearch, FoldsOnlyLetters) {
 }
 
 // Every needle size with the match in the first window, the last window
-// and every one between, in texts long enough for two vector blocks and a
-// tail; and the same texts searched for the needle with its bytes that are
+// and every one between, in texts long enough for a step of two vector
+// blocks, a single block and a tail (as many word blocks and a tail); and
+// the same texts searched for the needle with its bytes that are
 // not letters moved by 0x20.
-TEST(CppSearch, EveryNeedleSizeAtEveryWindow) {
+TEST(SEARCH_SUITE, EveryNeedleSizeAtEveryWindow) {
     for (std::size_t size = 0; size <= kMaxNeedle; ++size) {
         const std::string needle = makeNeedle(size, size);
-        const std::size_t textSize = size + 37;
+        const std::size_t textSize = size + 56;
         for (std::size_t position = 0; position + size <= textSize; ++position) {
             std::string text = nearMisses(needle, textSize);
             text.replace(position, size, flipCase(needle));
@@ -186,13 +195,13 @@ TEST(CppSearch, EveryNeedleSizeAtEveryWindow) {
 
 // Every alignment of text and needle in memory, for every needle size, the
 // needle first, last and absent.
-TEST(CppSearch, EveryAlignment) {
+TEST(SEARCH_SUITE, EveryAlignment) {
     constexpr std::size_t kAlignments = 16;
     std::vector<char> textBuffer(kAlignments + 2 * kMaxNeedle + 64);
     std::vector<char> needleBuffer(kAlignments + kMaxNeedle);
     for (std::size_t size = 1; size <= kMaxNeedle; ++size) {
         const std::string needle = makeNeedle(size, size + 3);
-        for (const std::size_t textSize : {size, size + 9, size + 17, size + 40}) {
+        for (const std::size_t textSize : {size, size + 9, size + 17, size + 40, size + 52}) {
             for (std::size_t textAlign = 0; textAlign < kAlignments; ++textAlign) {
                 for (std::size_t needleAlign = 0; needleAlign < kAlignments; ++needleAlign) {
                     std::string text = nearMisses(needle, textSize);
@@ -220,12 +229,12 @@ TEST(CppSearch, EveryAlignment) {
 // gap under AddressSanitizer: a read past either view crashes. The bytes
 // beyond the text's view complete the needle, so a read there would also
 // give a wrong position.
-TEST(CppSearch, ReadsNothingPastEitherView) {
+TEST(SEARCH_SUITE, ReadsNothingPastEitherView) {
     GuardedMemory textMemory(4 * kMaxNeedle + 64);
     GuardedMemory needleMemory(kMaxNeedle + 16);
     for (std::size_t size = 1; size <= kMaxNeedle; ++size) {
         const std::string needle = makeNeedle(size, 2 * size);
-        for (std::size_t textSize = 0; textSize <= size + 40; ++textSize) {
+        for (std::size_t textSize = 0; textSize <= size + 64; ++textSize) {
             for (const std::size_t gap : {std::size_t{0}, std::size_t{3}}) {
                 const char* needleAt = needleMemory.placeBeforeGuard(needle, gap);
                 const std::string_view needleView(needleAt, size);
@@ -257,7 +266,7 @@ TEST(CppSearch, ReadsNothingPastEitherView) {
 }
 
 // Long texts: candidates everywhere, and the first full match far in.
-TEST(CppSearch, LongTextsOfNearMisses) {
+TEST(SEARCH_SUITE, LongTextsOfNearMisses) {
     for (const std::size_t size : {std::size_t{2}, std::size_t{5}, std::size_t{16}, std::size_t{33}}) {
         const std::string needle = makeNeedle(size, 11 * size);
         std::string text = nearMisses(needle, 5000);
@@ -266,6 +275,137 @@ TEST(CppSearch, LongTextsOfNearMisses) {
         text += nearMisses(needle, 77);
         EXPECT_EQ(lcutil::find(text, needle), modelFind(text, needle));
         EXPECT_EQ(lcutil::find(text, needle), 5000U) << "needle size " << size;
+    }
+}
+
+// Texts where nearly every window is a candidate (runs of `a` and `A`,
+// now and then another byte), so that find gives up on candidates and
+// goes on with its linear-time search: needles of runs with a few other
+// bytes, periodic ones and not, found early, after the turn, at the end,
+// or nowhere, from several starting points.
+TEST(SEARCH_SUITE, DenseCandidatesAgreeWithTheModel) {
+    constexpr std::size_t kTextSize = 6000;
+    constexpr std::string_view kOthers = "b@`B\xE1\xC1"sv;
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245U + 12345U;
+        return static_cast<std::size_t>(state >> 16U);
+    };
+    for (std::size_t size = 1; size <= kMaxNeedle; ++size) {
+        for (std::size_t variant = 0; variant < 4; ++variant) {
+            std::string text(kTextSize, 'a');
+            for (char& byte : text) {
+                const std::size_t roll = next() % 64;
+                byte = roll == 0 ? kOthers[next() % kOthers.size()] : (roll < 32 ? 'A' : 'a');
+            }
+            std::string needle(size, 'a');
+            for (std::size_t i = 0; i < size; ++i) {
+                if (next() % (variant + 3) == 0) {
+                    needle[i] = kOthers[next() % kOthers.size()];
+                } else if (variant == 3) {
+                    needle[i] = i % 3 == 0 ? 'b' : 'a';  // periodic: period 3
+                }
+            }
+            if (variant != 0) {
+                const std::size_t at = variant == 1 ? 40 : (variant == 2 ? kTextSize - size : kTextSize / 2);
+                text.replace(at, size, flipCase(needle));
+            }
+            for (const std::size_t from : {std::size_t{0}, std::size_t{1}, std::size_t{41}, kTextSize / 3}) {
+                ASSERT_EQ(lcutil::find(text, needle, from), modelFind(text, needle, from))
+                    << "needle size " << size << ", variant " << variant << ", from " << from;
+            }
+        }
+    }
+}
+
+// A text of `a` and `A` with one needle of `a`s around a `b`: every
+// window is a candidate that fails halfway, so find hands over to Two-Way
+// a few hundred windows after `from`; with `from` at every window before
+// the match, the hand-over falls on each of the windows before it.
+TEST(SEARCH_SUITE, TheHandOverSkipsNoWindow) {
+    constexpr std::size_t kMatchAt = 400;
+    for (const std::size_t size : {std::size_t{12}, std::size_t{17}, std::size_t{24}, std::size_t{40}}) {
+        std::string text(kMatchAt + size + 50, 'a');
+        for (std::size_t i = 0; i < text.size(); i += 3) {
+            text[i] = 'A';
+        }
+        std::string needle(size, 'a');
+        needle[size / 2] = 'B';
+        text.replace(kMatchAt, size, flipCase(needle));
+        for (std::size_t from = 0; from <= kMatchAt + 1; ++from) {
+            ASSERT_EQ(lcutil::find(text, needle, from), modelFind(text, needle, from))
+                << "needle size " << size << ", from " << from;
+        }
+    }
+}
+
+// Small alphabets, where many windows whose ends match are candidates and
+// needles repeat themselves: texts long enough for find to hand over to
+// Two-Way, with periodic needles and others, found after the hand-over or
+// not at all.
+TEST(SEARCH_SUITE, TwoLetterTextsAgreeWithTheModel) {
+    std::uint32_t state = 2026;
+    const auto next = [&state] {
+        state = state * 1103515245U + 12345U;
+        return static_cast<std::size_t>(state >> 16U);
+    };
+    constexpr std::string_view kTextBytes = "aAbBaA"sv;
+    for (std::size_t round = 0; round < 120; ++round) {
+        const std::size_t size = 2 + round % 23;
+        std::string needle(size, 'a');
+        for (std::size_t i = 1; i + 1 < size; ++i) {
+            needle[i] = next() % 3 == 0 ? 'b' : 'a';
+        }
+        if (round % 2 == 0) {  // a power of a short word: periodic
+            const std::size_t period = 1 + next() % 4;
+            for (std::size_t i = period; i < size; ++i) {
+                needle[i] = needle[i - period];
+            }
+        }
+        std::string text(6000, 'a');
+        for (char& byte : text) {
+            byte = kTextBytes[next() % kTextBytes.size()];
+        }
+        if (round % 3 == 0) {
+            text.replace(4000 + next() % 1900, size, flipCase(needle));
+        }
+        for (const std::size_t from : {std::size_t{0}, std::size_t{1}, std::size_t{2999}}) {
+            ASSERT_EQ(lcutil::find(text, needle, from), modelFind(text, needle, from))
+                << "round " << round << ", from " << from;
+        }
+    }
+}
+
+// The linear-time search itself, which find reaches only after many failed
+// candidates: small alphabets, needles that repeat themselves, any starting
+// point, the text ending at an inaccessible page.
+TEST(SEARCH_SUITE, TwoWaySearchAgreesWithTheModel) {
+    std::uint32_t state = 77;
+    const auto next = [&state] {
+        state = state * 1103515245U + 12345U;
+        return static_cast<std::size_t>(state >> 16U);
+    };
+    constexpr std::string_view kAlphabets[] = {"aA"sv, "aAb"sv, "abB@`"sv, "aAbBc"sv};
+    GuardedMemory textMemory(256);
+    for (std::size_t round = 0; round < 20000; ++round) {
+        const std::string_view alphabet = kAlphabets[round % 4];
+        const std::size_t size = 1 + next() % 30;
+        std::string needle;
+        for (std::size_t i = 0; i < size; ++i) {
+            needle += alphabet[next() % alphabet.size()];
+        }
+        std::string text;
+        const std::size_t textSize = size + next() % 100;
+        for (std::size_t i = 0; i < textSize; ++i) {
+            text += alphabet[next() % alphabet.size()];
+        }
+        if (next() % 2 == 0) {
+            text.replace(next() % (textSize - size + 1), size, flipCase(needle));
+        }
+        const std::size_t from = next() % (textSize - size + 1);
+        const char* const textAt = textMemory.placeAtEnd(text);  // a read past it crashes
+        ASSERT_EQ(lcutil::detail::findTwoWay(textAt, from, textSize - size, needle), modelFind(text, needle, from))
+            << '"' << text << "\" \"" << needle << "\" " << from;
     }
 }
 
