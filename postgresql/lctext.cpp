@@ -349,16 +349,14 @@ bool like(FunctionCallInfo fcinfo) {
 // is literal (no wildcard). valid: false when the pattern ends in a lone \,
 // which LIKE reports as an error (the planner leaves such a pattern alone).
 struct Prefix {
-    std::string_view pattern;
     std::size_t length = 0;  // bytes of the pattern's folded literal start written to buffer
     bool exact = false;
     bool valid = true;
 };
 
 Prefix likePrefix(std::string_view pattern, unsigned char* buffer) {
-    Prefix prefix{pattern};
-    std::size_t i = 0;
-    for (; i < pattern.size(); ++i) {
+    Prefix prefix;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
         auto byte = static_cast<unsigned char>(pattern[i]);
         if (byte == '%' || byte == '_') {
             return prefix;
