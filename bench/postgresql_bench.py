@@ -61,6 +61,100 @@ SELECT i, (ARRAY['/usr','/home','/var/lib','/opt','/srv/www','/Users','/mnt/Data
 """
 
 
+# The searches: lctext, citext and text COLLATE "C" with their own btree
+# index on v, and lower(v) LIKE on a text column with an index on
+# lower(v) text_pattern_ops. Prefixes: 200 random values' first 2 to 16
+# bytes, case flipped, _ % and \ escaped, then %. Words: 12 runs of letters
+# and digits of random values, case flipped, and the same 12 with "QZX"
+# added (found nowhere). Each is its own statement with the pattern as a
+# constant, as an application sends it; the time is the loop's, planning
+# included, server-side.
+SEARCH_TABLES = {"lctext": "t_lctext", "citext": "t_citext", "lower(v)": "t_lower", 'text COLLATE "C"': "t_c"}
+SEARCH_QUERIES = {
+    "lctext": "SELECT count(*) FROM t_lctext WHERE v LIKE %L",
+    "citext": "SELECT count(*) FROM t_citext WHERE v LIKE %L",
+    "lower(v)": "SELECT count(*) FROM t_lower WHERE lower(v) LIKE lower(%L)",
+    'text COLLATE "C"': "SELECT count(*) FROM t_c WHERE v LIKE %L",
+}
+SEARCHES = ["prefix lookups (200)", "infix LIKE, found (12)", "infix LIKE, not found (12)"]
+SEARCH_SETUP = r"""
+CREATE TABLE t_lower (v text); INSERT INTO t_lower SELECT v FROM t_c;
+CREATE INDEX t_lctext_v_search ON t_lctext (v);
+CREATE INDEX t_citext_v_search ON t_citext (v);
+CREATE INDEX t_c_v_search ON t_c (v);
+CREATE INDEX t_lower_v_search ON t_lower (lower(v) text_pattern_ops);
+SELECT setseed(0.25);
+CREATE TABLE bench_prefixes AS
+SELECT replace(replace(replace(translate(left(v, 2 + (random() * 14)::int),
+                                         'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ',
+                                         'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz'),
+                               '', '\'), '%', '\%'), '_', '\_') || '%' AS p
+  FROM (SELECT v FROM paths ORDER BY random() LIMIT 200) s;
+CREATE TABLE bench_words AS
+SELECT translate(w, 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ',
+                 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz') AS w
+  FROM (SELECT (regexp_match(v, '/([A-Za-z0-9]{4,})[^/]*$'))[1] AS w FROM paths ORDER BY random() LIMIT 12) s;
+CREATE FUNCTION bench_each(template text, patterns text[]) RETURNS float8 LANGUAGE plpgsql AS $$
+DECLARE started timestamptz; pattern text; n bigint;
+BEGIN
+    started := clock_timestamp();
+    FOREACH pattern IN ARRAY patterns LOOP
+        EXECUTE format(template, pattern) INTO n;
+    END LOOP;
+    RETURN extract(epoch FROM clock_timestamp() - started) * 1000;
+END $$;
+-- For each prefix: whether lctext's plan has an index condition, and its
+-- rows through the index and by a sequential scan.
+CREATE FUNCTION bench_prefix_plans() RETURNS TABLE (prefixes bigint, indexed bigint, same_rows bigint)
+LANGUAGE plpgsql AS $$
+DECLARE pattern text; line text; has_index boolean; by_index bigint; by_seqscan bigint;
+BEGIN
+    prefixes := 0; indexed := 0; same_rows := 0;
+    FOR pattern IN SELECT p FROM bench_prefixes LOOP
+        has_index := false;
+        FOR line IN EXECUTE format('EXPLAIN SELECT count(*) FROM t_lctext WHERE v LIKE %L', pattern) LOOP
+            has_index := has_index OR line ~ 'Index Cond: \(\(v >= ';
+        END LOOP;
+        EXECUTE format('SELECT count(*) FROM t_lctext WHERE v LIKE %L', pattern) INTO by_index;
+        SET LOCAL enable_indexscan = off; SET LOCAL enable_indexonlyscan = off; SET LOCAL enable_bitmapscan = off;
+        EXECUTE format('SELECT count(*) FROM t_lctext WHERE v LIKE %L', pattern) INTO by_seqscan;
+        RESET enable_indexscan; RESET enable_indexonlyscan; RESET enable_bitmapscan;
+        prefixes := prefixes + 1;
+        indexed := indexed + has_index::int;
+        same_rows := same_rows + (by_index = by_seqscan)::int;
+    END LOOP;
+    RETURN NEXT;
+END $$;
+"""
+
+
+def search_phase(sql, rounds):
+    """Times the searches in interleaved rounds; returns the times and the plan check."""
+    sql(SEARCH_SETUP)
+    sql("VACUUM ANALYZE t_lctext, t_citext, t_c, t_lower")
+    plans = sql("SELECT prefixes || ' ' || indexed || ' ' || same_rows FROM bench_prefix_plans()").split()
+    found = sql("SELECT count(*) FROM bench_words w WHERE EXISTS (SELECT 1 FROM t_lctext WHERE v LIKE '%' || w || '%')")
+    missing = sql("SELECT count(*) FROM bench_words w WHERE EXISTS "
+                  "(SELECT 1 FROM t_lctext WHERE v LIKE '%' || w || 'QZX%')")
+    patterns = {
+        SEARCHES[0]: "(SELECT array_agg(p) FROM bench_prefixes)",
+        SEARCHES[1]: "(SELECT array_agg('%' || w || '%') FROM bench_words)",
+        SEARCHES[2]: "(SELECT array_agg('%' || w || 'QZX%') FROM bench_words)",
+    }
+    kinds = list(SEARCH_TABLES)
+    times = {(q, k): [] for q in SEARCHES for k in kinds}
+    for round_number in range(rounds):
+        order = kinds[round_number % 4:] + kinds[:round_number % 4]
+        for name in SEARCHES:
+            for kind in order:
+                template = SEARCH_QUERIES[kind].replace("'", "''")
+                times[(name, kind)].append(float(sql(f"SELECT bench_each('{template}', {patterns[name]})")))
+        print(f"search round {round_number + 1}/{rounds} done", file=sys.stderr)
+    report = {"prefixes": int(plans[0]), "indexed": int(plans[1]), "same_rows": int(plans[2]),
+              "words_found": int(found), "words_missing_found": int(missing)}
+    return times, report
+
+
 def run(cmd, check=True, **kw):
     return subprocess.run(cmd, check=check, text=True, **kw)
 
@@ -74,6 +168,7 @@ def main():
     parser.add_argument("--locale", default="en_US.UTF-8",
                         help="the database's locale, generated with localedef when it is not C (default en_US.UTF-8)")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    parser.add_argument("--search-only", action="store_true", help="only the prefix and infix searches")
     args = parser.parse_args()
 
     source = pathlib.Path(__file__).resolve().parent.parent
@@ -86,8 +181,10 @@ def main():
         sys.exit("no pg_config (Debian: postgresql-server-dev-15)")
     dirs = {k: run([pg_config, f"--{k}"], capture_output=True).stdout.strip() for k in ("bindir", "pkglibdir", "sharedir")}
 
-    work = build / "postgresql-bench"
-    shutil.rmtree(work, ignore_errors=True)
+    # A folder of its own under /tmp, which the server's user reaches
+    # wherever the build folder is.
+    work = pathlib.Path(tempfile.mkdtemp(prefix="lcutil-pg-bench-", dir="/tmp"))
+    os.chmod(work, 0o755)
     root = work / "root"
     for key in dirs:
         (root / dirs[key].lstrip("/")).mkdir(parents=True, exist_ok=True)
@@ -103,9 +200,9 @@ def main():
     extension.mkdir(exist_ok=True)
     for entry in os.listdir(os.path.join(dirs["sharedir"], "extension")):
         os.symlink(os.path.join(dirs["sharedir"], "extension", entry), extension / entry)
-    os.symlink(module, root / dirs["pkglibdir"].lstrip("/") / "lcutil.so")
-    for name in ("lcutil.control", "lcutil--1.0.sql"):
-        os.symlink(source / "postgresql" / name, extension / name)
+    shutil.copy(module, root / dirs["pkglibdir"].lstrip("/") / "lcutil.so")
+    for name in ("lcutil.control", "lcutil--1.0.sql", "lcutil--1.0--1.1.sql"):
+        shutil.copy(source / "postgresql" / name, extension / name)
 
     server = work / "server"
     (server / "socket").mkdir(parents=True)
@@ -135,7 +232,7 @@ def main():
     run(as_server + [str(private_bin / "initdb"), "-D", data, "-U", "lcutil", "--auth=trust", "-E", "UTF8",
                      "--no-locale", "--no-sync"], stdout=subprocess.DEVNULL)
     options = (f"-c listen_addresses='' -c unix_socket_directories='{socket}' -c port=5432 -c fsync=off "
-               "-c shared_buffers=256MB -c work_mem=512MB -c maintenance_work_mem=1GB -c jit=off "
+               "-c shared_buffers=1GB -c work_mem=512MB -c maintenance_work_mem=1GB -c jit=off "
                "-c max_parallel_workers_per_gather=0 -c max_parallel_maintenance_workers=0 -c autovacuum=off")
     os.environ["LOCPATH"] = str(locales)
     run(pin + as_server + [str(private_bin / "pg_ctl"), "-D", data, "-l", str(server / "log"), "-w", "-o", options,
@@ -178,7 +275,7 @@ def main():
                END $$;""")
         arrays = {"lctext": "lctext[]", "citext": "citext[]", 'text COLLATE "C"': "text[]"}
         times = {(q, k): [] for q in QUERIES for k in TYPES}
-        for round_number in range(args.rounds):
+        for round_number in range(0 if args.search_only else args.rounds):
             order = TYPES[round_number % 3:] + TYPES[:round_number % 3]
             for name, (how, query) in QUERIES.items():
                 for kind in order:
@@ -198,6 +295,7 @@ def main():
                     if name == "lookups":
                         sql(f"DROP INDEX {t}_v_lookup")
             print(f"round {round_number + 1}/{args.rounds} done", file=sys.stderr)
+        search_times, plan_report = search_phase(sql, args.rounds)
     finally:
         run(as_server + [str(private_bin / "pg_ctl"), "-D", data, "-m", "fast", "-w", "stop"],
             stdout=subprocess.DEVNULL, check=False)
@@ -206,24 +304,47 @@ def main():
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
 
-    medians = {key: statistics.median(values) for key, values in times.items()}
+    medians = {key: statistics.median(values) for key, values in times.items() if values}
     print(f"{args.rows} rows, database locale {args.locale}, medians of {args.rounds} interleaved rounds,"
           f" server-side times in ms, server and client on CPU {args.cpu}")
     print()
-    print('| operation | lctext | citext | text COLLATE "C" | lctext vs citext | lctext vs "C" |')
-    print("|---|---:|---:|---:|---:|---:|")
     missed = []
-    for name in QUERIES:
+    if not args.search_only:
+        print('| operation | lctext | citext | text COLLATE "C" | lctext vs citext | lctext vs "C" |')
+        print("|---|---:|---:|---:|---:|---:|")
+    for name in [] if args.search_only else QUERIES:
         lc, ci, c = (medians[(name, k)] for k in TYPES)
         over_citext, of_c = ci / lc, c / lc
         print(f"| {name} | {lc:.0f} | {ci:.0f} | {c:.0f} | {over_citext:.1f}x | {of_c:.2f} |")
         if name in ("ORDER BY", "CREATE INDEX"):
-            if over_citext < 10:
+            # 10x citext where citext follows a linguistic locale; in the C
+            # locale its lower() and comparison are byte operations.
+            if over_citext < 10 and args.locale not in ("C", "POSIX"):
                 missed.append(f"{name}: {over_citext:.1f}x citext, goal 10x")
-            if of_c < 0.8:
-                missed.append(f'{name}: {of_c:.2f} of text COLLATE "C", goal 0.8')
+            if of_c < 0.9:
+                missed.append(f'{name}: {of_c:.2f} of text COLLATE "C", goal 0.9')
         elif name in ("lookups", "hash join") and over_citext < 1:
             missed.append(f"{name}: {over_citext:.2f}x citext, goal 1x")
+    print()
+    search_medians = {key: statistics.median(values) for key, values in search_times.items()}
+    print('| search | lctext | citext | lower(v) | text COLLATE "C" | vs citext | vs lower(v) | vs "C" |')
+    print("|---|---:|---:|---:|---:|---:|---:|---:|")
+    for name in SEARCHES:
+        lc, ci, lo, c = (search_medians[(name, k)] for k in SEARCH_TABLES)
+        print(f"| {name} | {lc:.1f} | {ci:.1f} | {lo:.1f} | {c:.1f} | {ci / lc:.1f}x | {lo / lc:.2f} | {c / lc:.2f} |")
+        if name.startswith("prefix") and lo / lc < 1.0:
+            missed.append(f"{name}: {lo / lc:.2f} of lower(v) LIKE on text_pattern_ops, goal 1.0")
+        if name.startswith("infix"):
+            if ci / lc < 5:
+                missed.append(f"{name}: {ci / lc:.1f}x citext, goal 5x")
+            if c / lc < 1.0:
+                missed.append(f'{name}: {c / lc:.2f} of case-sensitive text COLLATE "C" LIKE, goal 1.0')
+    print()
+    print(f"prefix plans: {plan_report['indexed']} of {plan_report['prefixes']} lctext prefixes use the index,"
+          f" {plan_report['same_rows']} give a sequential scan's rows;"
+          f" words found {plan_report['words_found']} of 12, 'not found' words found {plan_report['words_missing_found']}")
+    if plan_report["indexed"] != plan_report["prefixes"] or plan_report["same_rows"] != plan_report["prefixes"]:
+        missed.append("not every prefix uses the index with a sequential scan's rows")
     print()
     print("lctext vs citext: citext's time / lctext's (higher is faster);"
           ' lctext vs "C": text COLLATE "C"\'s time / lctext\'s (1 is as fast)')

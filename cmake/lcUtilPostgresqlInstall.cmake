@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Install rules and the Debian package of the PostgreSQL extension
 # (postgresql/), in the component "Postgresql": the module lcutil.so into the
-# server's library folder, the control file and SQL script into its
+# server's library folder, the control file and SQL scripts into its
 # extension folder, both as pg_config names them, taken relative to /usr
 # when they are under it (so they follow the install prefix). Debian's name
 # for the package: postgresql-<major>-lcutil. Included by lcUtilPackaging
@@ -32,9 +32,9 @@ lcutil_debian_package(Postgresql
         "order, equality, hashing, LIKE and ILIKE ignore the case of the ASCII"
         "letters a-z only, the same way in every database locale and encoding."
         "Letters fold toward upper case, every other byte compares by its value."
-        "Btree indexes build with abbreviated sort keys, hash indexes and hash"
-        "joins work, and lcutil_compare(a, b[, n]) gives the exact results of"
-        "lcUtil's two comparison functions."
+        "Btree indexes build with abbreviated sort keys and serve LIKE 'prefix%',"
+        "hash indexes and hash joins work, and lcutil_compare(a, b[, n]) gives"
+        "the exact results of lcUtil's two comparison functions."
         "."
         "CREATE EXTENSION lcutil installs it; a database owner may do so."
     LINTIAN_OVERRIDES "${PROJECT_SOURCE_DIR}/cmake/debian/postgresql.lintian-overrides")

@@ -8,7 +8,8 @@
 #  - pg_regress runs the SQL tests of sql/ against expected/; then pg_dump and
 #    pg_restore copy the test database, and the test "restored" checks it;
 #  - the private folder, cluster included, is removed on every exit; after
-#    a failure the differences and the server's log are kept in WORK.
+#    a failure pg_regress's results and differences and the server's log
+#    are kept in WORK.
 # The test "turkish" needs the locale tr_TR.UTF-8: it is generated with
 # localedef into the private folder (reached through LOCPATH) or, failing
 # that, skipped.
@@ -39,9 +40,10 @@ cleanup() {
     local status=$?
     if ((status != 0 && status != 77)); then
         echo "FAIL: exit status $status" >&2
-        local diffs
-        for diffs in "$private/regress/regression.diffs" "$private/restored/regression.diffs"; do
-            [[ -f $diffs ]] && { cat "$diffs" >&2; cp "$diffs" "$work/$(basename "$(dirname "$diffs")").diffs"; }
+        local run
+        for run in regress restored; do
+            [[ -f $private/$run/regression.diffs ]] && cat "$private/$run/regression.diffs" >&2
+            [[ -d $private/$run/results ]] && cp -r "$private/$run" "$work/"
         done
         [[ -f $private/main/log ]] && { echo "--- end of the server log:" >&2; tail -n 40 "$private/main/log" >&2; }
         private_remove "$work"
@@ -55,7 +57,7 @@ trap 'exit 143' TERM INT HUP
 private_install "$bindir" "$pkglibdir" "$sharedir" "$module" "$sql_files"
 
 # ---- the Turkish locale -----------------------------------------------------------
-tests=(lctext order)
+tests=(lctext order prefix infix upgrade)
 locales="$private/locales"
 mkdir -p "$locales"
 turkish_reason=""

@@ -23,6 +23,17 @@ SELECT v FROM (VALUES ('readme'), ('_build'), ('Makefile'), ('[draft]'), ('READM
 SELECT a, b, lctext_hash(a) = lctext_hash(b) AS hash_eq,
        lctext_hash_extended(a, 7) = lctext_hash_extended(b, 7) AS hash_ext_eq
   FROM pairs WHERE a = b;
+-- The hashes' values never change within a major version: hash indexes,
+-- hash partitions and shards hold them. Golden values (little-endian; a
+-- big-endian machine gives other values, as PostgreSQL's own hashes do).
+-- They are text's hashes of the folded bytes.
+SELECT left(v, 20) AS v, lctext_hash(v), lctext_hash_extended(v, 0) AS extended_0,
+       lctext_hash_extended(v, 7) AS extended_7, lctext_hash_extended(v, -1) AS extended_minus_1,
+       lctext_hash(v) = hashtext(translate(v, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ') COLLATE "C")
+           AND lctext_hash_extended(v, 7) = hashtextextended(
+               translate(v, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ') COLLATE "C", 7) AS as_text
+  FROM (VALUES (''::lctext), ('a'), ('A'), ('abc'), ('/usr/Share/DOC'), ('é'), ('[_]'),
+               (repeat('Long value ', 30)::lctext)) AS t(v);
 -- With seed 0 the extended hash's low 32 bits are the hash.
 SELECT lctext_hash_extended('aBc', 0) & 4294967295 = lctext_hash('AbC')::bigint & 4294967295 AS seed_0_low_bits;
 
