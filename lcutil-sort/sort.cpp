@@ -203,54 +203,51 @@ void writeInOrder(const R* records, std::size_t count, const char* text, Sink& s
     }
 }
 
-// Sorts the records on up to `threads` threads and writes them in order.
-void sortAndWrite(Record* records, std::size_t count, const char* text, const Order& order, unsigned threads,
-                  Sink& sink) {
+// Sorts the records on up to `threads` threads, each part by
+// `sortPart(first, count)`, and writes them in order: a merge of the parts'
+// sources, `makeSource(first, last)`, where there is more than one.
+template <class RecordType, class SortPart, class MakeSource>
+void sortPartsAndWrite(RecordType* records, std::size_t count, const char* text, const Order& order, unsigned threads,
+                       Sink& sink, const SortPart& sortPart, const MakeSource& makeSource) {
     constexpr std::size_t kMinPart = std::size_t{1} << 15U;
     const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, count / kMinPart));
     const auto bound = [&](std::size_t part) { return count / parts * part + std::min(part, count % parts); };
-    onThreads(parts, [&](std::size_t part) {
-        Record* const first = records + bound(part);
-        Record* const last = records + bound(part + 1);
-        const auto size = static_cast<std::size_t>(last - first);
-        if (order.reverse()) {
-            sortByDepth<true>(first, size, text, order.prefix());
-        } else {
-            sortByDepth<false>(first, size, text, order.prefix());
-        }
-    });
+    onThreads(parts, [&](std::size_t part) { sortPart(records + bound(part), bound(part + 1) - bound(part)); });
     if (parts == 1) {
         writeInOrder(records, count, text, sink);
         return;
     }
     std::vector<std::unique_ptr<Source>> sources;
     for (std::size_t part = 0; part < parts; ++part) {
-        sources.push_back(
-            std::make_unique<RecordSource>(records + bound(part), records + bound(part + 1), text, order.prefix()));
+        sources.push_back(makeSource(records + bound(part), records + bound(part + 1)));
     }
     mergeSources(sources, order, sink, true);
 }
 
-// The same for records by keys.
+// Whole lines (or their first --prefix bytes).
+void sortAndWrite(Record* records, std::size_t count, const char* text, const Order& order, unsigned threads,
+                  Sink& sink) {
+    sortPartsAndWrite(
+        records, count, text, order, threads, sink,
+        [&](Record* first, std::size_t size) {
+            if (order.reverse()) {
+                sortByDepth<true>(first, size, text, order.prefix());
+            } else {
+                sortByDepth<false>(first, size, text, order.prefix());
+            }
+        },
+        [&](Record* first, Record* last) { return std::make_unique<RecordSource>(first, last, text, order.prefix()); });
+}
+
+// Lines by keys.
 void sortAndWrite(KeyedRecord* records, std::size_t count, const char* text, const Order& order, unsigned threads,
                   Sink& sink) {
-    constexpr std::size_t kMinPart = std::size_t{1} << 15U;
-    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, count / kMinPart));
-    const auto bound = [&](std::size_t part) { return count / parts * part + std::min(part, count % parts); };
-    onThreads(parts, [&](std::size_t part) {
-        KeyedRecord* const first = records + bound(part);
-        sortKeyed(first, bound(part + 1) - bound(part), text, order);
-    });
-    if (parts == 1) {
-        writeInOrder(records, count, text, sink);
-        return;
-    }
-    std::vector<std::unique_ptr<Source>> sources;
-    for (std::size_t part = 0; part < parts; ++part) {
-        sources.push_back(
-            std::make_unique<KeyedRecordSource>(records + bound(part), records + bound(part + 1), text, order));
-    }
-    mergeSources(sources, order, sink, true);
+    sortPartsAndWrite(
+        records, count, text, order, threads, sink,
+        [&](KeyedRecord* first, std::size_t size) { sortKeyed(first, size, text, order); },
+        [&](KeyedRecord* first, KeyedRecord* last) {
+            return std::make_unique<KeyedRecordSource>(first, last, text, order);
+        });
 }
 
 // The inputs one after another as one stream of bytes.
