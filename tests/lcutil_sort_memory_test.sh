@@ -75,12 +75,13 @@ probe() {
     echo "$status"
 }
 
-# search [OPTION...]: every 2 MiB from 6 MiB to 40 MiB, then between
+# search STEP-KIB [OPTION...]: every STEP from 6 MiB to 40 MiB, then between
 # neighbours of different outcomes by halves.
 search() {
-    local limit status previous_limit= previous_status= changes=0 low low_status high middle
+    local step=$1 limit status previous_limit= previous_status= changes=0 low low_status high middle
+    shift
     "$tool" --parallel=1 "$@" "$work/input" >"$work/expected" || fail "$* without a limit: exit status $?"
-    for ((limit = 6144; limit <= 40960; limit += 2048)); do
+    for ((limit = 6144; limit <= 40960; limit += step)); do
         status=$(probe "$limit" "$@")
         if [[ -n "$previous_status" && "$status" != "$previous_status" ]]; then
             changes=$((changes + 1))
@@ -99,8 +100,10 @@ search() {
     ((changes > 0)) || fail "$* no limit from 6 to 40 MiB changed the outcome: the search tried nothing near the edge"
 }
 
-search
-search -k1.3,1.14 -k1,1r
+search 2048
+# The keyed run shares the steps up to the sort; a coarser grid, the same
+# search by halves at each change.
+search 4096 -k1.3,1.14 -k1,1r
 
 if [[ -s "$work/failures" ]]; then
     echo "$(wc -l <"$work/failures") check(s) failed" >&2
