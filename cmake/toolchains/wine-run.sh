@@ -28,6 +28,21 @@ fail() {
         wine wineboot </dev/null >/dev/null 2>&1 9>&- || fail "starting wine's services" $?
     fi
 ) 9>"$WINEPREFIX.lock" || exit 1
+# Wine's loader process can fail in the host's ld.so as it exits ("Inconsistency
+# detected by ld.so: dl-fini.c"), after the program has run, on a loaded machine:
+# that failure is the emulator's, so the program runs once more. The program's
+# standard error reaches ours after it ends.
 if [ $# -gt 0 ]; then
-    exec wine "$@"
+    errors=$(mktemp)
+    for attempt in 1 2; do
+        status=0
+        wine "$@" 2>"$errors" || status=$?
+        if [ "$status" -eq 0 ] || [ "$attempt" -eq 2 ] || ! grep -q '^Inconsistency detected by ld.so' "$errors"; then
+            break
+        fi
+        echo "wine-run.sh: wine's loader failed as it exited; running $1 again" >&2
+    done
+    cat "$errors" >&2
+    rm -f "$errors"
+    exit "$status"
 fi
