@@ -31,7 +31,8 @@ expect() {
         fail "$name: exit status $status ($(cat "$work/err"))"
     elif ! cmp -s "$work/out" "$expected"; then
         fail "$name: unexpected output"
-        diff "$expected" "$work/out" | head -n 20 | cat -v >&2
+        diff "$expected" "$work/out" >"$work/diff"
+        sed -n '1,20p' "$work/diff" | cat -v >&2
     fi
 }
 
