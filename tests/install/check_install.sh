@@ -57,6 +57,23 @@ build_with_pkg_config() {
     # shellcheck disable=SC2086
     "$cxx" -std=c++17 -Wall -Werror -o "$work/consumer_cxx" "$here/consumer_cxx/main.cpp" $flags
     LD_LIBRARY_PATH=$(dirname "$pcdir") DYLD_LIBRARY_PATH=$(dirname "$pcdir") "$work/consumer_cxx"
+
+    # A shared library outside the linker's path: the program does not start
+    # without LD_LIBRARY_PATH, and does with the rpath docs/install.md gives.
+    local libdir
+    libdir=$stage$(PKG_CONFIG_LIBDIR=$pcdir pkg-config --variable=libdir lcUtil)
+    if [[ -e "$libdir/liblcUtil.so" && "$(uname -s)" == Linux ]]; then
+        # (unless this machine has the library installed at that prefix)
+        if [[ ! -e "${libdir#"$stage"}/liblcUtil.so.1" ]] && env -u LD_LIBRARY_PATH "$work/consumer" >/dev/null 2>&1; then
+            die "a program linked against $libdir starts without LD_LIBRARY_PATH or an rpath"
+        fi
+        # shellcheck disable=SC2086
+        "$cc" -std=c99 -Wall -Werror -o "$work/consumer_rpath" "$here/consumer_c/main.c" $flags \
+            -Wl,-rpath,"$libdir" \
+            -DLCUTIL_EXPECTED_MAJOR="$major" -DLCUTIL_EXPECTED_MINOR="$minor" -DLCUTIL_EXPECTED_PATCH="$patch"
+        env -u LD_LIBRARY_PATH "$work/consumer_rpath"
+        echo "a shared library in a prefix: not found without LD_LIBRARY_PATH, found through the rpath"
+    fi
 }
 
 case ${1:-} in
