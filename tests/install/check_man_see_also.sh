@@ -3,7 +3,8 @@
 # Every page a SEE ALSO section of a package's manual pages names is one a
 # user of that package has: a page of the package itself, or of a package it
 # depends on, or of an Essential package; or else the section names the
-# package that has it ("strcmp (3) in the package manpages-dev"). A page's
+# package that has it in the same clause, up to a semicolon ("strcmp (3) in
+# the package manpages-dev;"). A page's
 # package is one of the .debs beside it or, through dpkg -S, one installed on
 # this machine; a page found in neither must be named with a package.
 #
@@ -58,7 +59,7 @@ for deb in "${debs[@]}"; do
         rest=$see_also
         while [[ "$rest" =~ \.BR\ ([^ ]+)\ \(([0-9])\)(.*) ]]; do
             name=${BASH_REMATCH[1]} section=${BASH_REMATCH[2]} rest=${BASH_REMATCH[3]}
-            words=${rest%%.BR *}
+            words=${rest%%;*} # the clause the reference is in
             owner=$(owner_of "$name" "$section")
             checked=$((checked + 1))
             if [[ "$owner" == "$package" || " $depends " == *" $owner "* ]]; then
