@@ -28,7 +28,8 @@ done
 
 # The package of manual page $1 in section $2, or nothing.
 owner_of() {
-    local name=$1 section=$2 deb tree found
+    local name=$1 section=$2 deb tree owner
+    local -a found
     for deb in "${debs[@]}"; do
         tree=$work/$(dpkg-deb -f "$deb" Package)
         found=("$tree"/usr/share/man/man"$section"/"$name"."$section"*)
@@ -37,8 +38,8 @@ owner_of() {
             return
         fi
     done
-    found=$(dpkg -S "/usr/share/man/man$section/$name.$section.gz" 2>/dev/null) || return 0
-    echo "${found%%:*}"
+    owner=$(dpkg -S "/usr/share/man/man$section/$name.$section.gz" 2>/dev/null) || return 0
+    echo "${owner%%:*}"
 }
 
 checked=0
