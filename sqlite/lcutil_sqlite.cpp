@@ -202,9 +202,9 @@ void prefixEndFunction(sqlite3_context* context, int /*argc*/, sqlite3_value** a
         sqlite3_result_error_nomem(context);
         return;
     }
-    lcutil::sort_key(std::string_view(reinterpret_cast<const char*>(text),
-                                      size),  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
-                     end);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
+    const char* const bytes = reinterpret_cast<const char*>(text);
+    lcutil::sort_key(std::string_view(bytes, size), end);
     const auto last = static_cast<unsigned char>(end[size - 1]);
     end[size - 1] = static_cast<char>(last == '`' ? '{' : last + 1);
     end[size] = '\0';
