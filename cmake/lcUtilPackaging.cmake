@@ -89,6 +89,8 @@ if(LCUTIL_BUILD_SQLITE)
             "collation LCUTIL. Load it with .load /usr/lib/<multiarch>/sqlite3/lcutil_sqlite"
             "in the sqlite3 shell, or with sqlite3_load_extension().")
     set(CPACK_DEBIAN_SQLITE_PACKAGE_ENHANCES "sqlite3, libsqlite3-0")
+    # The shell that `.load` names in the description and the README.
+    set(CPACK_DEBIAN_SQLITE_PACKAGE_SUGGESTS "sqlite3")
     get_target_property(lcutil_sqlite_lcutil_type lcUtil TYPE)
     if(lcutil_sqlite_lcutil_type STREQUAL "SHARED_LIBRARY")
         # The extension needs liblcUtil.so.1 from liblcutil1, built here:

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The collation LCUTIL, the SQL functions lcutil_compare and
-// lcutil_sort_key, and their registration on a connection.
+// The collation LCUTIL, the SQL functions lcutil_compare, lcutil_sort_key
+// and lcutil_prefix_end, and their registration on a connection.
 
 #include "lcUtil_sqlite.h"
 
@@ -171,6 +171,46 @@ void sortKeyFunction(sqlite3_context* context, int /*argc*/, sqlite3_value** arg
     }
 }
 
+// lcutil_prefix_end(p): the least TEXT above every value that starts with p
+// under LCUTIL, so that x >= p AND x < lcutil_prefix_end(p), compared with
+// LCUTIL, holds exactly for the values that start with p. It is p folded,
+// without its trailing 0xFF bytes, with its last byte raised to the next
+// folded byte ('`' goes to '{', as a-z fold away). Where there is no such
+// TEXT (p empty or all 0xFF) it is the empty BLOB, which sorts above every
+// TEXT. NULL for NULL; any other value reads as its text.
+void prefixEndFunction(sqlite3_context* context, int /*argc*/, sqlite3_value** argv) noexcept {
+    sqlite3_value* const value = argv[0];
+    if (sqlite3_value_type(value) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const unsigned char* const text = sqlite3_value_text(value);
+    auto size = static_cast<std::size_t>(sqlite3_value_bytes(value));
+    if (text == nullptr && size != 0) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    while (size > 0 && text[size - 1] == 0xFF) {
+        --size;
+    }
+    if (size == 0) {
+        sqlite3_result_zeroblob(context, 0);
+        return;
+    }
+    char* const end = static_cast<char*>(sqlite3_malloc64(size + 1));
+    if (end == nullptr) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
+    const char* const bytes = reinterpret_cast<const char*>(text);
+    lcutil::sort_key(std::string_view(bytes, size), end);
+    const auto last = static_cast<unsigned char>(end[size - 1]);
+    end[size - 1] = static_cast<char>(last == '`' ? '{' : last + 1);
+    end[size] = '\0';
+    sqlite3_result_text64(context, end, size, sqlite3_free, SQLITE_UTF8);
+}
+
 }  // namespace
 
 extern "C" int lcutil_sqlite_register(sqlite3* db) noexcept {
@@ -187,6 +227,10 @@ extern "C" int lcutil_sqlite_register(sqlite3* db) noexcept {
     }
     if (rc == SQLITE_OK) {
         rc = sqlite3_create_function_v2(db, "lcutil_sort_key", 1, kFunctionFlags, nullptr, sortKeyFunction, nullptr,
+                                        nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_create_function_v2(db, "lcutil_prefix_end", 1, kFunctionFlags, nullptr, prefixEndFunction, nullptr,
                                         nullptr, nullptr);
     }
     return rc;

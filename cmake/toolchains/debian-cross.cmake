@@ -7,6 +7,13 @@ set(CMAKE_SYSTEM_NAME Linux)
 
 set(CMAKE_C_COMPILER ${LCUTIL_CROSS_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${LCUTIL_CROSS_TRIPLE}-g++)
+foreach(lcutil_tool IN ITEMS ${CMAKE_CXX_COMPILER} ${LCUTIL_CROSS_QEMU})
+    find_program(lcutil_tool_path ${lcutil_tool} NO_CACHE)
+    if(NOT lcutil_tool_path)
+        message(FATAL_ERROR "${lcutil_tool} is missing (Debian packages g++-${LCUTIL_CROSS_TRIPLE} and qemu-user, "
+            "in the group ci: ./setup install ci)")
+    endif()
+endforeach()
 
 set(CMAKE_FIND_ROOT_PATH /usr/${LCUTIL_CROSS_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -8,6 +8,11 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+find_program(lcutil_mingw_cxx ${CMAKE_CXX_COMPILER} NO_CACHE)
+if(NOT lcutil_mingw_cxx)
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} is missing (Debian package g++-mingw-w64-x86-64-posix, "
+        "in the group ci: ./setup install ci)")
+endif()
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)

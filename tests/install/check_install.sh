@@ -8,6 +8,7 @@
 #   check_install.sh find-package   STAGE PREFIX WORK-DIR
 #   check_install.sh pkg-config     STAGE WORK-DIR
 #   check_install.sh add-subdirectory LCUTIL-SOURCE WORK-DIR
+#   check_install.sh build-type     LCUTIL-SOURCE WORK-DIR
 #   check_install.sh exports        LIBRARY-FILE
 #   check_install.sh deb            BUILD-DIR WORK-DIR
 set -euo pipefail
@@ -19,6 +20,11 @@ cxx=${CXX:-c++}
 die() {
     echo "FAIL: $*" >&2
     exit 1
+}
+
+# Stops, naming the tool and its Debian package, when tool $1 is missing.
+need() {
+    command -v "$1" >/dev/null || die "$1 is missing (Debian package $2)"
 }
 
 fresh_dir() {
@@ -38,6 +44,7 @@ pkgconfig_dir() {
 # $1, as if it were installed at its configured prefix, and runs them.
 build_with_pkg_config() {
     local stage=$1 work=$2 pcdir flags version major minor patch
+    need pkg-config pkg-config
     pcdir=$(pkgconfig_dir "$stage")
     flags=$(PKG_CONFIG_SYSROOT_DIR=$stage PKG_CONFIG_LIBDIR=$pcdir pkg-config --cflags --libs lcUtil)
     version=$(PKG_CONFIG_LIBDIR=$pcdir pkg-config --modversion lcUtil)
@@ -50,6 +57,23 @@ build_with_pkg_config() {
     # shellcheck disable=SC2086
     "$cxx" -std=c++17 -Wall -Werror -o "$work/consumer_cxx" "$here/consumer_cxx/main.cpp" $flags
     LD_LIBRARY_PATH=$(dirname "$pcdir") DYLD_LIBRARY_PATH=$(dirname "$pcdir") "$work/consumer_cxx"
+
+    # A shared library outside the linker's path: the program does not start
+    # without LD_LIBRARY_PATH, and does with the rpath docs/install.md gives.
+    local libdir
+    libdir=$stage$(PKG_CONFIG_LIBDIR=$pcdir pkg-config --variable=libdir lcUtil)
+    if [[ -e "$libdir/liblcUtil.so" && "$(uname -s)" == Linux ]]; then
+        # (unless this machine has the library installed at that prefix)
+        if [[ ! -e "${libdir#"$stage"}/liblcUtil.so.1" ]] && env -u LD_LIBRARY_PATH "$work/consumer" >/dev/null 2>&1; then
+            die "a program linked against $libdir starts without LD_LIBRARY_PATH or an rpath"
+        fi
+        # shellcheck disable=SC2086
+        "$cc" -std=c99 -Wall -Werror -o "$work/consumer_rpath" "$here/consumer_c/main.c" $flags \
+            -Wl,-rpath,"$libdir" \
+            -DLCUTIL_EXPECTED_MAJOR="$major" -DLCUTIL_EXPECTED_MINOR="$minor" -DLCUTIL_EXPECTED_PATCH="$patch"
+        env -u LD_LIBRARY_PATH "$work/consumer_rpath"
+        echo "a shared library in a prefix: not found without LD_LIBRARY_PATH, found through the rpath"
+    fi
 }
 
 case ${1:-} in
@@ -80,8 +104,23 @@ add-subdirectory)
         die "add_subdirectory also builds lcUtil's tests or examples"
     fi
     ;;
+build-type)
+    # Configured without a build type, lcUtil on its own builds Release; a
+    # project that adds it keeps its own (here none).
+    fresh_dir "$3"
+    cmake -S "$2" -B "$3/top-level" -G Ninja -DLCUTIL_BUILD_TESTS=OFF -DLCUTIL_BUILD_EXAMPLES=OFF \
+        -DLCUTIL_BUILD_SORT=OFF -DLCUTIL_INSTALL=OFF -DLCUTIL_BUILD_SQLITE=OFF -DLCUTIL_BUILD_POSTGRESQL=OFF
+    cmake -S "$here/consumer_subdir" -B "$3/subproject" -G Ninja -DLCUTIL_SOURCE_DIR="$2"
+    top=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$3/top-level/CMakeCache.txt")
+    sub=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$3/subproject/CMakeCache.txt")
+    [[ "$top" == Release ]] || die "lcUtil on its own, without a build type, builds '$top'"
+    [[ -z "$sub" ]] || die "add_subdirectory(lcUtil) set the including project's build type to '$sub'"
+    echo "build type: Release by default at the top level, the including project's own below it"
+    ;;
 exports)
     library=$2
+    need nm binutils
+    need readelf binutils
     case $library in
     *.so*)
         exported=$(nm -D --defined-only "$library" | awk '$2 != "A" { print $3 }' | LC_ALL=C sort)

@@ -125,6 +125,8 @@ deb)
     [[ "$files" == "$expected" ]] || die "liblcutil-sqlite-dev holds:"$'\n'"$files"
     depends=$(dpkg-deb -f "${module[0]}" Depends)
     [[ "$depends" == *"liblcutil1 (>= "* ]] || die "libsqlite3-mod-lcutil depends on: $depends"
+    suggests=$(dpkg-deb -f "${module[0]}" Suggests)
+    [[ "$suggests" == sqlite3 ]] || die "libsqlite3-mod-lcutil suggests '$suggests', not sqlite3"
     depends=$(dpkg-deb -f "${dev[0]}" Depends)
     [[ "$depends" == *"liblcutil-dev (= "*"libsqlite3-dev"* ]] || die "liblcutil-sqlite-dev depends on: $depends"
     description=$(dpkg-deb -f "${module[0]}" Description)
