@@ -269,16 +269,19 @@ T* carve(void*& cursor, std::size_t& space, std::size_t count) {
 
 CompiledLike* compileLike(MemoryContext context, std::string_view pattern) {
     namespace like = lcutil::like;
-    const std::size_t room = like::roomFor(pattern.size());
-    const std::size_t bytes = sizeof(CompiledLike) + alignof(like::Piece) + pattern.size() + room +
-                              room * (sizeof(like::Piece) + sizeof(like::Segment)) + alignof(like::Segment);
-    void* cursor = MemoryContextAlloc(context, bytes);
+    const like::Room room = like::roomFor(pattern);
+    const std::size_t bytes = sizeof(CompiledLike) + alignof(like::Piece) + pattern.size() + room.literal +
+                              room.pieces * sizeof(like::Piece) + room.segments * sizeof(like::Segment) +
+                              alignof(like::Segment);
+    // Any pattern text takes (up to 1 GB): past MaxAllocSize when it has
+    // many pieces, hence the huge allocation.
+    void* cursor = MemoryContextAllocExtended(context, bytes, MCXT_ALLOC_HUGE);
     std::size_t space = bytes;
     auto* compiled = ::new (static_cast<void*>(carve<CompiledLike>(cursor, space, 1))) CompiledLike();
     char* source = carve<char>(cursor, space, pattern.size());
-    char* literal = carve<char>(cursor, space, room);
-    auto* pieces = carve<like::Piece>(cursor, space, room);
-    auto* segments = carve<like::Segment>(cursor, space, room);
+    char* literal = carve<char>(cursor, space, room.literal);
+    auto* pieces = carve<like::Piece>(cursor, space, room.pieces);
+    auto* segments = carve<like::Segment>(cursor, space, room.segments);
     if (!pattern.empty()) {
         std::memcpy(source, pattern.data(), pattern.size());
     }
