@@ -106,16 +106,15 @@ struct Letters {
     bool upper[26] = {};
     bool lower[26] = {};
 
-    void addBothOf(char letter) {
+    void addOtherOf(char letter) {
         const int index = (letter | 0x20) - 'a';
-        upper[index] = true;
-        lower[index] = true;
+        (letter >= 'a' ? upper : lower)[index] = true;
     }
     // The other case of every letter in the code range [low, high].
     void addRange(unsigned low, unsigned high) {
         for (unsigned c = low; c <= high && c < 0x80U; ++c) {
             if (isLetter(c)) {
-                addBothOf(static_cast<char>(c));
+                addOtherOf(static_cast<char>(c));
             }
         }
     }
@@ -407,7 +406,7 @@ private:
                 ++end;
             }
             if (kind != ':' && end == start + 1 && isLetter(static_cast<unsigned char>(in_[start]))) {
-                letters.addBothOf(in_[start]);
+                letters.addOtherOf(in_[start]);
                 code = static_cast<unsigned char>(in_[start]);
             }
             copy(end + 2 - at_);
@@ -418,10 +417,13 @@ private:
             std::size_t length = 0;
             if (codeEscape(value, length)) {
                 if (isLetter(value)) {
-                    letters.addBothOf(static_cast<char>(value));
+                    letters.addOtherOf(static_cast<char>(value));
                 }
                 code = static_cast<long>(value);
-                copy(length);
+                // As \U and 8 digits: \x would take the hex letters added
+                // after it as its own digits.
+                appendStringInfo(&out_, "\\U%08X", value);
+                at_ += length;
                 return;
             }
             const char next = peek(1);
@@ -438,7 +440,7 @@ private:
         if (length == 1) {
             code = static_cast<unsigned char>(c);
             if (isLetter(static_cast<unsigned char>(c))) {
-                letters.addBothOf(c);
+                letters.addOtherOf(c);
             }
         } else {
             code = 0x80;  // any character beyond ASCII: above every letter
@@ -501,26 +503,31 @@ void settleCollation(FunctionCallInfo fcinfo) {
     }
 }
 
-// Replaces the pattern argument (and the flags argument, when there is
-// one: flagsIndex >= 0) by their rewrites, for the server's function.
-void rewriteArguments(FunctionCallInfo fcinfo, int patternIndex, int flagsIndex) {
+// The server's function called with the pattern argument (and the flags
+// argument, when there is one: flagsIndex >= 0) replaced by their rewrites
+// for the call, then put back: the executor stores constant arguments in
+// fcinfo once, for every row. A set-returning function keeps its state in
+// fn_extra from its first call on and reads its arguments only then.
+Datum callRewritten(FunctionCallInfo fcinfo, PGFunction server, int flagsIndex, bool returnsSet) {
     settleCollation(fcinfo);
-    const std::string_view pattern = viewOf(PG_GETARG_TEXT_PP(patternIndex));
-    const std::string_view flags = flagsIndex >= 0 ? viewOf(PG_GETARG_TEXT_PP(flagsIndex)) : std::string_view();
-    const Rewriter rewriter(pattern, flags);
+    constexpr int patternIndex = 1;
+    if (returnsSet && fcinfo->flinfo->fn_extra != nullptr) {
+        return server(fcinfo);
+    }
+    const Datum pattern = fcinfo->args[patternIndex].value;
+    const Datum flags = flagsIndex >= 0 ? fcinfo->args[flagsIndex].value : Datum(0);
+    const std::string_view flagsText = flagsIndex >= 0 ? viewOf(PG_GETARG_TEXT_PP(flagsIndex)) : std::string_view();
+    const Rewriter rewriter(viewOf(PG_GETARG_TEXT_PP(patternIndex)), flagsText);
     fcinfo->args[patternIndex].value = PointerGetDatum(rewriter.pattern());
     if (flagsIndex >= 0) {
         fcinfo->args[flagsIndex].value = PointerGetDatum(rewriter.flags());
     }
-}
-
-// The server's set-returning functions keep their state in fn_extra from
-// the first call on: the arguments are rewritten on the first call only.
-void rewriteFirstCall(FunctionCallInfo fcinfo, int patternIndex, int flagsIndex) {
-    settleCollation(fcinfo);
-    if (fcinfo->flinfo->fn_extra == nullptr) {
-        rewriteArguments(fcinfo, patternIndex, flagsIndex);
+    const Datum result = server(fcinfo);
+    fcinfo->args[patternIndex].value = pattern;
+    if (flagsIndex >= 0) {
+        fcinfo->args[flagsIndex].value = flags;
     }
+    return result;
 }
 
 }  // namespace
@@ -539,15 +546,13 @@ PGDLLEXPORT Datum lctext_regex_flags(PG_FUNCTION_ARGS) {
 
 // Each function: the server's function of the same arguments, the pattern
 // being argument 1 and the flags, where given, the argument named.
-#define LCTEXT_REGEX(name, server, flagsIndex)   \
-    PGDLLEXPORT Datum name(PG_FUNCTION_ARGS) {   \
-        rewriteArguments(fcinfo, 1, flagsIndex); \
-        return server(fcinfo);                   \
+#define LCTEXT_REGEX(name, server, flagsIndex)                   \
+    PGDLLEXPORT Datum name(PG_FUNCTION_ARGS) {                   \
+        return callRewritten(fcinfo, server, flagsIndex, false); \
     }
-#define LCTEXT_REGEX_SET(name, server, flagsIndex) \
-    PGDLLEXPORT Datum name(PG_FUNCTION_ARGS) {     \
-        rewriteFirstCall(fcinfo, 1, flagsIndex);   \
-        return server(fcinfo);                     \
+#define LCTEXT_REGEX_SET(name, server, flagsIndex)              \
+    PGDLLEXPORT Datum name(PG_FUNCTION_ARGS) {                  \
+        return callRewritten(fcinfo, server, flagsIndex, true); \
     }
 
 LCTEXT_REGEX(lctext_regexeq, textregexeq, -1)
