@@ -37,7 +37,7 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-std::string_view viewOf(const text* value) {
+std::string_view viewOf(text* value) {
     return {VARDATA_ANY(value), static_cast<std::size_t>(VARSIZE_ANY_EXHDR(value))};
 }
 
@@ -111,6 +111,32 @@ std::size_t characterLength(const char* data) {
     return static_cast<std::size_t>(pg_mblen(data));
 }
 
+// The fields of source split at folded occurrences of a non-empty delimiter.
+int fieldsOf(std::string_view source, std::string_view delimiter) {
+    Matches matches(source, delimiter);
+    int fields = 1;
+    for (std::size_t at = matches.next(0); at != npos; at = matches.next(at + delimiter.size())) {
+        ++fields;
+    }
+    return fields;
+}
+
+// Field `field` (1 or more) of source split at folded occurrences of a
+// non-empty delimiter, or nothing past the last.
+std::string_view fieldAt(std::string_view source, std::string_view delimiter, int field) {
+    Matches matches(source, delimiter);
+    std::size_t start = 0;
+    for (int i = 1; i < field; ++i) {
+        const std::size_t found = matches.next(start);
+        if (found == npos) {
+            return {};
+        }
+        start = found + delimiter.size();
+    }
+    const std::size_t end = matches.next(start);
+    return slice(source, start, end == npos ? npos : end - start);
+}
+
 }  // namespace
 
 extern "C" {
@@ -172,28 +198,13 @@ PGDLLEXPORT Datum lctext_split_part(PG_FUNCTION_ARGS) {
         PG_RETURN_TEXT_P(textOf(field == 1 || field == -1 ? source : std::string_view()));
     }
     if (field < 0) {
-        // Count the fields, then take the one counted from the start.
-        Matches counter(source, delimiter);
-        int fields = 1;
-        for (std::size_t at = counter.next(0); at != npos; at = counter.next(at + delimiter.size())) {
-            ++fields;
-        }
-        if (-field > fields) {
+        // Counted from the start; past the first field gives ''.
+        field = fieldsOf(source, delimiter) + field + 1;
+        if (field <= 0) {
             PG_RETURN_TEXT_P(textOf({}));
         }
-        field = fields + field + 1;
     }
-    Matches matches(source, delimiter);
-    std::size_t start = 0;
-    for (int i = 1; i < field; ++i) {
-        const std::size_t found = matches.next(start);
-        if (found == npos) {
-            PG_RETURN_TEXT_P(textOf({}));
-        }
-        start = found + delimiter.size();
-    }
-    const std::size_t end = matches.next(start);
-    PG_RETURN_TEXT_P(textOf(slice(source, start, end == npos ? npos : end - start)));
+    PG_RETURN_TEXT_P(textOf(fieldAt(source, delimiter, field)));
 }
 
 // translate(value, from, to): each character of the value that equals, a-z

@@ -72,7 +72,7 @@ PG_FUNCTION_INFO_V1(lctext_regexp_substr);
 
 namespace {
 
-std::string_view viewOf(const text* value) {
+std::string_view viewOf(text* value) {
     return {VARDATA_ANY(value), static_cast<std::size_t>(VARSIZE_ANY_EXHDR(value))};
 }
 
@@ -102,13 +102,11 @@ int hexValue(char c) {
 }
 
 // The letters a bracket expression must gain: 26 upper, 26 lower.
-struct Letters {
-    bool upper[26] = {};
-    bool lower[26] = {};
-
+class Letters {
+public:
     void addOtherOf(char letter) {
         const int index = (letter | 0x20) - 'a';
-        (letter >= 'a' ? upper : lower)[index] = true;
+        (letter >= 'a' ? upper_ : lower_)[index] = true;
     }
     // The other case of every letter in the code range [low, high].
     void addRange(unsigned low, unsigned high) {
@@ -120,8 +118,8 @@ struct Letters {
     }
     // As ranges of runs: A-C for three or more, else single letters.
     void appendTo(StringInfo out) const {
-        appendRuns(out, upper, 'A');
-        appendRuns(out, lower, 'a');
+        appendRuns(out, upper_, 'A');
+        appendRuns(out, lower_, 'a');
     }
 
 private:
@@ -145,6 +143,9 @@ private:
             i = end + 1;
         }
     }
+
+    bool upper_[26] = {};
+    bool lower_[26] = {};
 };
 
 // Rewrites one pattern (see the top of the file); `flags` are the call's.
@@ -185,8 +186,8 @@ public:
         }
     }
 
-    text* pattern() const { return cstring_to_text_with_len(out_.data, out_.len); }
-    text* flags() const { return cstring_to_text_with_len(flagsOut_.data, flagsOut_.len); }
+    [[nodiscard]] text* pattern() const { return cstring_to_text_with_len(out_.data, out_.len); }
+    [[nodiscard]] text* flags() const { return cstring_to_text_with_len(flagsOut_.data, flagsOut_.len); }
 
 private:
     [[nodiscard]] bool atEnd() const { return at_ >= in_.size(); }
@@ -393,47 +394,60 @@ private:
         copy(characterLength());
     }
 
+    // [:class:], [.x.] or [=x=] in a bracket expression: copied; a single
+    // letter in the last two gains its other case.
+    void bracketName(Letters& letters, long& code) {
+        const char kind = peek(1);
+        const std::size_t start = at_ + 2;
+        std::size_t end = start;
+        while (end + 1 < in_.size() && !(in_[end] == kind && in_[end + 1] == ']')) {
+            ++end;
+        }
+        if (kind != ':' && end == start + 1 && isLetter(static_cast<unsigned char>(in_[start]))) {
+            letters.addOtherOf(in_[start]);
+            code = static_cast<unsigned char>(in_[start]);
+        }
+        copy(end + 2 - at_);
+    }
+
+    // An escape in a bracket expression of an advanced expression. A code
+    // escape is written as \U and 8 digits: \x would take the hex letters
+    // added after it as its own digits.
+    void bracketEscape(Letters& letters, long& code) {
+        unsigned value = 0;
+        std::size_t length = 0;
+        if (codeEscape(value, length)) {
+            if (isLetter(value)) {
+                letters.addOtherOf(static_cast<char>(value));
+            }
+            code = static_cast<long>(value);
+            appendStringInfo(&out_, "\\U%08X", value);
+            at_ += length;
+            return;
+        }
+        const char next = peek(1);
+        if (!isAlnum(next)) {
+            code = static_cast<unsigned char>(next);
+        }
+        if (next == 'c') {
+            copy(3);
+            return;
+        }
+        copy(1);
+        copy(characterLength());
+    }
+
     // One item of a bracket expression: its code (for ranges) when it is
     // one character, else -1 as `code`.
     void bracketItem(Letters& letters, long& code) {
         code = -1;
         const char c = peek();
         if (c == '[' && (peek(1) == ':' || peek(1) == '.' || peek(1) == '=')) {
-            const char kind = peek(1);
-            const std::size_t start = at_ + 2;
-            std::size_t end = start;
-            while (end + 1 < in_.size() && !(in_[end] == kind && in_[end + 1] == ']')) {
-                ++end;
-            }
-            if (kind != ':' && end == start + 1 && isLetter(static_cast<unsigned char>(in_[start]))) {
-                letters.addOtherOf(in_[start]);
-                code = static_cast<unsigned char>(in_[start]);
-            }
-            copy(end + 2 - at_);
+            bracketName(letters, code);
             return;
         }
         if (c == '\\' && syntax_ == Syntax::advanced && at_ + 1 < in_.size()) {
-            unsigned value = 0;
-            std::size_t length = 0;
-            if (codeEscape(value, length)) {
-                if (isLetter(value)) {
-                    letters.addOtherOf(static_cast<char>(value));
-                }
-                code = static_cast<long>(value);
-                // As \U and 8 digits: \x would take the hex letters added
-                // after it as its own digits.
-                appendStringInfo(&out_, "\\U%08X", value);
-                at_ += length;
-                return;
-            }
-            const char next = peek(1);
-            if (!isAlnum(next)) {
-                code = static_cast<unsigned char>(next);
-            }
-            copy(next == 'c' ? 3 : 1);
-            if (next != 'c') {
-                copy(characterLength());
-            }
+            bracketEscape(letters, code);
             return;
         }
         const std::size_t length = characterLength();
@@ -546,45 +560,98 @@ PGDLLEXPORT Datum lctext_regex_flags(PG_FUNCTION_ARGS) {
 
 // Each function: the server's function of the same arguments, the pattern
 // being argument 1 and the flags, where given, the argument named.
-#define LCTEXT_REGEX(name, server, flagsIndex)                   \
-    PGDLLEXPORT Datum name(PG_FUNCTION_ARGS) {                   \
-        return callRewritten(fcinfo, server, flagsIndex, false); \
-    }
-#define LCTEXT_REGEX_SET(name, server, flagsIndex)              \
-    PGDLLEXPORT Datum name(PG_FUNCTION_ARGS) {                  \
-        return callRewritten(fcinfo, server, flagsIndex, true); \
-    }
-
-LCTEXT_REGEX(lctext_regexeq, textregexeq, -1)
-LCTEXT_REGEX(lctext_regexne, textregexne, -1)
-LCTEXT_REGEX(lctext_regexp_match_no_flags, regexp_match_no_flags, -1)
-LCTEXT_REGEX(lctext_regexp_match, regexp_match, 2)
-LCTEXT_REGEX_SET(lctext_regexp_matches_no_flags, regexp_matches_no_flags, -1)
-LCTEXT_REGEX_SET(lctext_regexp_matches, regexp_matches, 2)
-LCTEXT_REGEX(lctext_regexp_replace_no_flags, textregexreplace_noopt, -1)
-LCTEXT_REGEX(lctext_regexp_replace, textregexreplace, 3)
-LCTEXT_REGEX(lctext_regexp_replace_start, textregexreplace_extended_no_n, -1)
-LCTEXT_REGEX(lctext_regexp_replace_start_n, textregexreplace_extended_no_flags, -1)
-LCTEXT_REGEX(lctext_regexp_replace_start_n_flags, textregexreplace_extended, 5)
-LCTEXT_REGEX(lctext_regexp_split_to_array_no_flags, regexp_split_to_array_no_flags, -1)
-LCTEXT_REGEX(lctext_regexp_split_to_array, regexp_split_to_array, 2)
-LCTEXT_REGEX_SET(lctext_regexp_split_to_table_no_flags, regexp_split_to_table_no_flags, -1)
-LCTEXT_REGEX_SET(lctext_regexp_split_to_table, regexp_split_to_table, 2)
-LCTEXT_REGEX(lctext_regexp_count_no_start, regexp_count_no_start, -1)
-LCTEXT_REGEX(lctext_regexp_count_no_flags, regexp_count_no_flags, -1)
-LCTEXT_REGEX(lctext_regexp_count, regexp_count, 3)
-LCTEXT_REGEX(lctext_regexp_instr_no_start, regexp_instr_no_start, -1)
-LCTEXT_REGEX(lctext_regexp_instr_no_n, regexp_instr_no_n, -1)
-LCTEXT_REGEX(lctext_regexp_instr_no_endoption, regexp_instr_no_endoption, -1)
-LCTEXT_REGEX(lctext_regexp_instr_no_flags, regexp_instr_no_flags, -1)
-LCTEXT_REGEX(lctext_regexp_instr_no_subexpr, regexp_instr_no_subexpr, 5)
-LCTEXT_REGEX(lctext_regexp_instr, regexp_instr, 5)
-LCTEXT_REGEX(lctext_regexp_like_no_flags, regexp_like_no_flags, -1)
-LCTEXT_REGEX(lctext_regexp_like, regexp_like, 2)
-LCTEXT_REGEX(lctext_regexp_substr_no_start, regexp_substr_no_start, -1)
-LCTEXT_REGEX(lctext_regexp_substr_no_n, regexp_substr_no_n, -1)
-LCTEXT_REGEX(lctext_regexp_substr_no_flags, regexp_substr_no_flags, -1)
-LCTEXT_REGEX(lctext_regexp_substr_no_subexpr, regexp_substr_no_subexpr, 4)
-LCTEXT_REGEX(lctext_regexp_substr, regexp_substr, 4)
+PGDLLEXPORT Datum lctext_regexeq(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, textregexeq, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexne(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, textregexne, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_match_no_flags(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_match_no_flags, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_match(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_match, 2, false);
+}
+PGDLLEXPORT Datum lctext_regexp_matches_no_flags(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_matches_no_flags, -1, true);
+}
+PGDLLEXPORT Datum lctext_regexp_matches(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_matches, 2, true);
+}
+PGDLLEXPORT Datum lctext_regexp_replace_no_flags(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, textregexreplace_noopt, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_replace(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, textregexreplace, 3, false);
+}
+PGDLLEXPORT Datum lctext_regexp_replace_start(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, textregexreplace_extended_no_n, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_replace_start_n(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, textregexreplace_extended_no_flags, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_replace_start_n_flags(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, textregexreplace_extended, 5, false);
+}
+PGDLLEXPORT Datum lctext_regexp_split_to_array_no_flags(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_split_to_array_no_flags, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_split_to_array(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_split_to_array, 2, false);
+}
+PGDLLEXPORT Datum lctext_regexp_split_to_table_no_flags(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_split_to_table_no_flags, -1, true);
+}
+PGDLLEXPORT Datum lctext_regexp_split_to_table(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_split_to_table, 2, true);
+}
+PGDLLEXPORT Datum lctext_regexp_count_no_start(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_count_no_start, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_count_no_flags(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_count_no_flags, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_count(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_count, 3, false);
+}
+PGDLLEXPORT Datum lctext_regexp_instr_no_start(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_instr_no_start, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_instr_no_n(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_instr_no_n, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_instr_no_endoption(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_instr_no_endoption, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_instr_no_flags(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_instr_no_flags, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_instr_no_subexpr(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_instr_no_subexpr, 5, false);
+}
+PGDLLEXPORT Datum lctext_regexp_instr(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_instr, 5, false);
+}
+PGDLLEXPORT Datum lctext_regexp_like_no_flags(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_like_no_flags, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_like(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_like, 2, false);
+}
+PGDLLEXPORT Datum lctext_regexp_substr_no_start(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_substr_no_start, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_substr_no_n(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_substr_no_n, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_substr_no_flags(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_substr_no_flags, -1, false);
+}
+PGDLLEXPORT Datum lctext_regexp_substr_no_subexpr(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_substr_no_subexpr, 4, false);
+}
+PGDLLEXPORT Datum lctext_regexp_substr(PG_FUNCTION_ARGS) {
+    return callRewritten(fcinfo, regexp_substr, 4, false);
+}
 
 }  // extern "C"
