@@ -40,14 +40,14 @@ SELECT f, l AS lctext, t AS text, c AS citext FROM (VALUES
     ('replace empty needle', replace('aXb'::lctext, '', '-'), replace('aXb'::text, '', '-'), replace('aXb'::citext, '', '-')),
     ('replace', replace('aXbxc'::lctext, 'x', '-'), replace('aXbxc'::text, 'x', '-'), replace('aXbxc'::citext, 'x', '-')),
     ('replace é', replace('ÉéE'::lctext, 'é', '-'), replace('ÉéE'::text, 'é', '-'), replace('ÉéE'::citext, 'é', '-')),
-    ('translate', translate('HeLLo Él'::lctext, 'lé', 'Lx'), translate('HeLLo Él'::text, 'lé', 'Lx'), translate('HeLLo Él'::citext, 'lé', 'Lx')),
+    ('translate', translate('HeLLo Él'::lctext, 'lé', 'xy'), translate('HeLLo Él'::text, 'lé', 'xy'), translate('HeLLo Él'::citext, 'lé', 'xy')),
     ('strpos', strpos('xAbCé'::lctext, 'bc')::text, strpos('xAbCé'::text, 'bc')::text, strpos('xAbCé'::citext, 'bc')::text),
     ('strpos é', strpos('éxÉ'::lctext, 'É')::text, strpos('éxÉ'::text, 'É')::text, strpos('éxÉ'::citext, 'É')::text),
     ('strpos empty', strpos('abc'::lctext, '')::text, strpos('abc'::text, '')::text, strpos('abc'::citext, '')::text),
     ('position (text''s)', position('B' IN 'abc'::lctext)::text, position('B' IN 'abc'::text)::text, position('B' IN 'abc'::citext)::text),
     ('regexp_replace gi', regexp_replace('aAé'::lctext, 'a', '-', 'gi'), regexp_replace('aAé'::text, 'a', '-', 'gi'), regexp_replace('aAé'::citext, 'a', '-', 'gi')),
     ('~ (?c)', ('A'::lctext ~ '(?c)a')::text, ('A'::text ~ '(?c)a')::text, ('A'::citext ~ '(?c)a')::text),
-    ('~ back reference', ('aA'::lctext ~ '(a)\1')::text, ('aA'::text ~* '(a)\1')::text, ('aA'::citext ~ '(a)\1')::text)
+    ('~ back reference (text: ~*)', ('aA'::lctext ~ '(a)\1')::text, ('aA'::text ~* '(a)\1')::text, ('aA'::citext ~ '(a)\1')::text)
 ) AS t(f, l, t, c);
 SELECT strpos(NULL::lctext, 'a'), replace('a'::lctext, NULL, 'b'), regexp_match(NULL::lctext, 'a');
 SELECT split_part('a'::lctext, 'a', 0);
