@@ -517,6 +517,65 @@ void settleCollation(FunctionCallInfo fcinfo) {
     }
 }
 
+// A pattern and flags as given, with their rewrites, kept in fn_extra
+// (one block in the function's memory context): a query with a constant
+// pattern rewrites it once.
+struct CachedRewrite {
+    std::size_t patternSize;
+    std::size_t flagsSize;
+    Datum pattern;  // the rewrites
+    Datum flags;
+    char* source;  // the pattern's bytes, then the flags', after the struct
+};
+
+bool sameSource(const CachedRewrite* cached, std::string_view pattern, std::string_view flags) {
+    return cached->patternSize == pattern.size() && cached->flagsSize == flags.size() &&
+           (pattern.empty() || std::memcmp(cached->source, pattern.data(), pattern.size()) == 0) &&
+           (flags.empty() || std::memcmp(cached->source + pattern.size(), flags.data(), flags.size()) == 0);
+}
+
+CachedRewrite* rewriteInto(MemoryContext context, std::string_view pattern, std::string_view flags) {
+    const MemoryContext old = MemoryContextSwitchTo(context);
+    const Rewriter rewriter(pattern, flags);
+    auto* cached = static_cast<CachedRewrite*>(palloc(sizeof(CachedRewrite) + pattern.size() + flags.size()));
+    cached->source = static_cast<char*>(static_cast<void*>(cached + 1));
+    cached->patternSize = pattern.size();
+    cached->flagsSize = flags.size();
+    cached->pattern = PointerGetDatum(rewriter.pattern());
+    cached->flags = PointerGetDatum(rewriter.flags());
+    if (!pattern.empty()) {
+        std::memcpy(cached->source, pattern.data(), pattern.size());
+    }
+    if (!flags.empty()) {
+        std::memcpy(cached->source + pattern.size(), flags.data(), flags.size());
+    }
+    MemoryContextSwitchTo(old);
+    return cached;
+}
+
+// The rewrites for this call: fn_extra's when made from the same bytes, else
+// made anew. A set-returning function's fn_extra is the server's: its
+// rewrites are made for each first call.
+const CachedRewrite* rewriteFor(FunctionCallInfo fcinfo, std::string_view pattern, std::string_view flags,
+                                bool returnsSet) {
+    FmgrInfo* info = fcinfo->flinfo;
+    if (returnsSet) {
+        return rewriteInto(CurrentMemoryContext, pattern, flags);
+    }
+    auto* cached = static_cast<CachedRewrite*>(info->fn_extra);
+    if (cached != nullptr && sameSource(cached, pattern, flags)) {
+        return cached;
+    }
+    if (cached != nullptr) {
+        pfree(DatumGetPointer(cached->pattern));
+        pfree(DatumGetPointer(cached->flags));
+        pfree(cached);
+    }
+    cached = rewriteInto(info->fn_mcxt, pattern, flags);
+    info->fn_extra = cached;
+    return cached;
+}
+
 // The server's function called with the pattern argument (and the flags
 // argument, when there is one: flagsIndex >= 0) replaced by their rewrites
 // for the call, then put back: the executor stores constant arguments in
@@ -531,10 +590,10 @@ Datum callRewritten(FunctionCallInfo fcinfo, PGFunction server, int flagsIndex, 
     const Datum pattern = fcinfo->args[patternIndex].value;
     const Datum flags = flagsIndex >= 0 ? fcinfo->args[flagsIndex].value : Datum(0);
     const std::string_view flagsText = flagsIndex >= 0 ? viewOf(PG_GETARG_TEXT_PP(flagsIndex)) : std::string_view();
-    const Rewriter rewriter(viewOf(PG_GETARG_TEXT_PP(patternIndex)), flagsText);
-    fcinfo->args[patternIndex].value = PointerGetDatum(rewriter.pattern());
+    const CachedRewrite* rewrite = rewriteFor(fcinfo, viewOf(PG_GETARG_TEXT_PP(patternIndex)), flagsText, returnsSet);
+    fcinfo->args[patternIndex].value = rewrite->pattern;
     if (flagsIndex >= 0) {
-        fcinfo->args[flagsIndex].value = PointerGetDatum(rewriter.flags());
+        fcinfo->args[flagsIndex].value = rewrite->flags;
     }
     const Datum result = server(fcinfo);
     fcinfo->args[patternIndex].value = pattern;
