@@ -53,6 +53,10 @@ std::string_view argument(FunctionCallInfo fcinfo, int index) {
     return viewOf(PG_GETARG_TEXT_PP(index));
 }
 
+constexpr bool isLetterByte(unsigned byte) {
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
+
 // Whether the database's characters may hold bytes a byte search would
 // match on their own: a multibyte encoding other than UTF-8.
 bool needsBoundaryCheck() {
@@ -137,6 +141,51 @@ std::string_view fieldAt(std::string_view source, std::string_view delimiter, in
     return slice(source, start, end == npos ? npos : end - start);
 }
 
+// Whether every byte is ASCII.
+bool isAscii(std::string_view bytes) {
+    for (const char byte : bytes) {
+        if (static_cast<unsigned char>(byte) >= 0x80U) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// translate when `from` and `to` are ASCII: a table of what each ASCII byte
+// becomes. In every server encoding an ASCII byte is a character of its
+// own and the bytes of other characters are 0x80 or above, which no
+// character of `from` matches: they are copied.
+text* translateAscii(std::string_view source, std::string_view from, std::string_view to) {
+    constexpr int keep = -1;
+    constexpr int drop = -2;
+    int map[128];
+    for (int& entry : map) {
+        entry = keep;
+    }
+    for (std::size_t i = from.size(); i-- > 0;) {  // the first place wins
+        const auto byte = static_cast<unsigned char>(from[i]);
+        const int target = i < to.size() ? static_cast<unsigned char>(to[i]) : drop;
+        map[byte] = target;
+        if (isLetterByte(byte)) {
+            map[byte ^ 0x20U] = target;
+        }
+    }
+    text* result = static_cast<text*>(palloc(VARHDRSZ + source.size()));
+    char* out = VARDATA(result);
+    std::size_t length = 0;
+    for (const char byte : source) {
+        const auto value = static_cast<unsigned char>(byte);
+        const int target = value < 0x80U ? map[value] : keep;
+        if (target == keep) {
+            out[length++] = byte;
+        } else if (target != drop) {
+            out[length++] = static_cast<char>(target);
+        }
+    }
+    SET_VARSIZE(result, VARHDRSZ + length);
+    return result;
+}
+
 }  // namespace
 
 extern "C" {
@@ -214,6 +263,9 @@ PGDLLEXPORT Datum lctext_translate(PG_FUNCTION_ARGS) {
     const std::string_view source = argument(fcinfo, 0);
     const std::string_view from = argument(fcinfo, 1);
     const std::string_view to = argument(fcinfo, 2);
+    if (isAscii(from) && isAscii(to)) {
+        PG_RETURN_TEXT_P(translateAscii(source, from, to));
+    }
     StringInfoData buffer;
     initStringInfo(&buffer);
     for (std::size_t at = 0; at < source.size();) {
