@@ -10,6 +10,7 @@
 // character boundaries (ASCII bytes never occur inside a UTF-8 character);
 // in the other multibyte encodings a match found inside a character is
 // skipped, as text's own search does.
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -143,12 +144,7 @@ std::string_view fieldAt(std::string_view source, std::string_view delimiter, in
 
 // Whether every byte is ASCII.
 bool isAscii(std::string_view bytes) {
-    for (const char byte : bytes) {
-        if (static_cast<unsigned char>(byte) >= 0x80U) {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80U; });
 }
 
 // translate when `from` and `to` are ASCII: a table of what each ASCII byte

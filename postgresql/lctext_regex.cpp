@@ -535,7 +535,7 @@ bool sameSource(const CachedRewrite* cached, std::string_view pattern, std::stri
 }
 
 CachedRewrite* rewriteInto(MemoryContext context, std::string_view pattern, std::string_view flags) {
-    const MemoryContext old = MemoryContextSwitchTo(context);
+    MemoryContext old = MemoryContextSwitchTo(context);
     const Rewriter rewriter(pattern, flags);
     auto* cached = static_cast<CachedRewrite*>(palloc(sizeof(CachedRewrite) + pattern.size() + flags.size()));
     cached->source = static_cast<char*>(static_cast<void*>(cached + 1));
