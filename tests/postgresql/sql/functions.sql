@@ -2,8 +2,9 @@
 -- strpos, replace, split_part, translate and the regular expression
 -- functions on lctext: against fold-a-z models in a UTF-8, a LATIN1 and a
 -- SQL_ASCII database (functions_model.psql), then their edges beside text's
--- and citext's answers, the locale's classes, and LIKE with a pattern past
--- the size the matcher once could compile.
+-- and citext's answers, the locale's classes, matches across EUC_JP
+-- characters, and LIKE with a pattern past the size the matcher once could
+-- compile.
 \getenv builddir PG_ABS_BUILDDIR
 \getenv srcdir PG_ABS_SRCDIR
 \set lines_file :builddir '/lines.txt'
@@ -75,6 +76,20 @@ SELECT s, p, s::lctext ~ p AS lctext, s::lctext ~* p AS "lctext ~*", s::text ~ p
                ('ǅ', 'ǆ'), ('K', 'k'), ('k', 'K')) AS t(s, p);
 \c :regress_db
 DROP DATABASE lcutil_functions_locale;
+
+-- EUC_JP: bytes A4A2 A4A4 are two characters, and A2A4, another character,
+-- lies across them: a byte search finds it there; no function may.
+CREATE DATABASE lcutil_functions_euc TEMPLATE template0 ENCODING 'EUC_JP' LOCALE 'C';
+\c lcutil_functions_euc
+SET client_encoding = 'UTF8';
+CREATE EXTENSION lcutil;
+SELECT strpos(v::lctext, x) AS lctext_strpos, strpos(v, x) AS text_strpos,
+       replace(v::lctext, x, '#') = v AS replace_keeps, split_part(v::lctext, x, 2) AS split_part_2,
+       strpos((v || x || 'aB')::lctext, 'Ab') AS strpos_after, strpos(v || x || 'aB', 'aB') AS text_strpos_after,
+       replace((v || x || 'a')::lctext, x || 'A', '#') = v || '#' AS replace_whole
+  FROM (SELECT convert_from('\xa4a2a4a4', 'EUC_JP') AS v, convert_from('\xa2a4', 'EUC_JP') AS x) t;
+\c :regress_db
+DROP DATABASE lcutil_functions_euc;
 
 -- LIKE with a pattern of 49 000 001 bytes: once compiled into 22 bytes per
 -- pattern byte, past the server's 1 GB allocation limit.
