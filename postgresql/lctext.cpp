@@ -2,7 +2,9 @@
 // The PostgreSQL extension lcutil: the type lctext (text that compares in
 // lcUtil's order, only a-z folding to A-Z, in every encoding and locale) and
 // the functions lcutil_compare. The SQL objects are in lcutil--1.0.sql and
-// the upgrade lcutil--1.0--1.1.sql.
+// the upgrades lcutil--1.0--1.1.sql and lcutil--1.1--1.2.sql; the string
+// and regular expression functions in lctext_functions.cpp and
+// lctext_regex.cpp.
 //
 // Every entry point is extern "C" and calls PostgreSQL only where no C++
 // object with a destructor is alive: ereport() and out-of-memory errors
