@@ -22,8 +22,13 @@ The database uses the locale en_US.UTF-8 (generated with localedef into
 the work folder), the common default; --locale C measures citext where
 lower() and its comparison are byte operations.
 
+With --functions-only it times instead strpos, replace, split_part,
+translate, ~, regexp_replace, regexp_match and regexp_count over every row:
+lctext's own, citext's, and the text function on lower(v) with a lower-case
+needle or pattern (medians and ratios; no goals).
+
 Usage: bench/postgresql_bench.py [--build build/release] [--rounds 5] [--rows 1000000] [--cpu 11]
-                                 [--locale en_US.UTF-8]
+                                 [--locale en_US.UTF-8] [--search-only | --functions-only]
 """
 
 import argparse
@@ -155,6 +160,61 @@ def search_phase(sql, rounds):
     return times, report
 
 
+# The string and regular expression functions over every row, on lctext,
+# on citext and as lower() on text (the pattern or needle written in lower
+# case): each an aggregate, so that the function runs 1 M times. citext has
+# no regexp_count: its row is text's, case-sensitive.
+FUNCTION_KINDS = ["lctext", "citext", "lower(v)"]
+FUNCTION_TABLES = {"lctext": "t_lctext", "citext": "t_citext", "lower(v)": "t_fn_text"}
+FUNCTION_QUERIES = {
+    "strpos": ("SELECT sum(strpos(v, 'SRC/')) FROM {t}", "SELECT sum(strpos(lower(v), 'src/')) FROM {t}"),
+    "replace": ("SELECT sum(length(replace(v, 'SRC', '#'))) FROM {t}",
+                "SELECT sum(length(replace(lower(v), 'src', '#'))) FROM {t}"),
+    "split_part": ("SELECT count(*) FROM {t} WHERE split_part(v, '/SRC/', 2) <> ''",
+                   "SELECT count(*) FROM {t} WHERE split_part(lower(v), '/src/', 2) <> ''"),
+    "translate": ("SELECT sum(length(translate(v, 'AEIOU', 'xy'))) FROM {t}",
+                  "SELECT sum(length(translate(lower(v), 'aeiou', 'xy'))) FROM {t}"),
+    "~": ("SELECT count(*) FROM {t} WHERE v ~ '/SRC/[a-z]+_'",
+          "SELECT count(*) FROM {t} WHERE lower(v) ~ '/src/[a-z]+_'"),
+    "regexp_replace": ("SELECT sum(length(regexp_replace(v, 'MAIN|UTIL', '#', 'g'))) FROM {t}",
+                       "SELECT sum(length(regexp_replace(lower(v), 'main|util', '#', 'g'))) FROM {t}"),
+    "regexp_match": ("SELECT count(regexp_match(v, '/(USERS|HOME)/([a-z]+)/')) FROM {t}",
+                     "SELECT count(regexp_match(lower(v), '/(users|home)/([a-z]+)/')) FROM {t}"),
+    "regexp_count": ("SELECT sum(regexp_count(v, '[AEIOU]')) FROM {t}",
+                     "SELECT sum(regexp_count(lower(v), '[aeiou]')) FROM {t}"),
+}
+
+
+def functions_phase(sql, rounds):
+    """Times the functions in interleaved rounds; returns the times and each kind's answers."""
+    sql("CREATE TABLE IF NOT EXISTS t_fn_text AS SELECT v::text AS v FROM t_c")
+    sql("VACUUM ANALYZE t_fn_text")
+    times = {(q, k): [] for q in FUNCTION_QUERIES for k in FUNCTION_KINDS}
+    answers = {}
+    for round_number in range(rounds):
+        order = FUNCTION_KINDS[round_number % 3:] + FUNCTION_KINDS[:round_number % 3]
+        for name, (query, lower_query) in FUNCTION_QUERIES.items():
+            for kind in order:
+                text = (lower_query if kind == "lower(v)" else query).format(t=FUNCTION_TABLES[kind])
+                times[(name, kind)].append(float(sql(f"SELECT bench_explain('{text.replace(chr(39), chr(39) * 2)}')")))
+                if round_number == 0:
+                    answers[(name, kind)] = sql(text)
+        print(f"functions round {round_number + 1}/{rounds} done", file=sys.stderr)
+    return times, answers
+
+
+def print_functions(times, answers):
+    medians = {key: statistics.median(values) for key, values in times.items()}
+    print("| function | lctext | citext | lower(v) on text | vs citext | vs lower(v) | same answer as lower(v) |")
+    print("|---|---:|---:|---:|---:|---:|---|")
+    for name in FUNCTION_QUERIES:
+        lc, ci, lo = (medians[(name, k)] for k in FUNCTION_KINDS)
+        same = "yes" if answers[(name, "lctext")] == answers[(name, "lower(v)")] else "no"
+        print(f"| {name} | {lc:.0f} | {ci:.0f} | {lo:.0f} | {ci / lc:.2f}x | {lo / lc:.2f} | {same} |")
+    print()
+    print("vs citext: citext's time / lctext's; vs lower(v): lower()'s time / lctext's (higher is faster)")
+
+
 def run(cmd, check=True, **kw):
     return subprocess.run(cmd, check=check, text=True, **kw)
 
@@ -169,6 +229,8 @@ def main():
                         help="the database's locale, generated with localedef when it is not C (default en_US.UTF-8)")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     parser.add_argument("--search-only", action="store_true", help="only the prefix and infix searches")
+    parser.add_argument("--functions-only", action="store_true",
+                        help="only the string and regular expression functions")
     args = parser.parse_args()
 
     source = pathlib.Path(__file__).resolve().parent.parent
@@ -201,7 +263,7 @@ def main():
     for entry in os.listdir(os.path.join(dirs["sharedir"], "extension")):
         os.symlink(os.path.join(dirs["sharedir"], "extension", entry), extension / entry)
     shutil.copy(module, root / dirs["pkglibdir"].lstrip("/") / "lcutil.so")
-    for name in ("lcutil.control", "lcutil--1.0.sql", "lcutil--1.0--1.1.sql"):
+    for name in ("lcutil.control", "lcutil--1.0.sql", "lcutil--1.0--1.1.sql", "lcutil--1.1--1.2.sql"):
         shutil.copy(source / "postgresql" / name, extension / name)
 
     server = work / "server"
@@ -275,7 +337,8 @@ def main():
                END $$;""")
         arrays = {"lctext": "lctext[]", "citext": "citext[]", 'text COLLATE "C"': "text[]"}
         times = {(q, k): [] for q in QUERIES for k in TYPES}
-        for round_number in range(0 if args.search_only else args.rounds):
+        skip_main = args.search_only or args.functions_only
+        for round_number in range(0 if skip_main else args.rounds):
             order = TYPES[round_number % 3:] + TYPES[:round_number % 3]
             for name, (how, query) in QUERIES.items():
                 for kind in order:
@@ -295,7 +358,10 @@ def main():
                     if name == "lookups":
                         sql(f"DROP INDEX {t}_v_lookup")
             print(f"round {round_number + 1}/{args.rounds} done", file=sys.stderr)
-        search_times, plan_report = search_phase(sql, args.rounds)
+        if args.functions_only:
+            function_times, function_answers = functions_phase(sql, args.rounds)
+        else:
+            search_times, plan_report = search_phase(sql, args.rounds)
     finally:
         run(as_server + [str(private_bin / "pg_ctl"), "-D", data, "-m", "fast", "-w", "stop"],
             stdout=subprocess.DEVNULL, check=False)
@@ -308,6 +374,10 @@ def main():
     print(f"{args.rows} rows, database locale {args.locale}, medians of {args.rounds} interleaved rounds,"
           f" server-side times in ms, server and client on CPU {args.cpu}")
     print()
+    if args.functions_only:
+        print()
+        print_functions(function_times, function_answers)
+        return 0
     missed = []
     if not args.search_only:
         print('| operation | lctext | citext | text COLLATE "C" | lctext vs citext | lctext vs "C" |')

@@ -2,7 +2,9 @@
 // The PostgreSQL extension lcutil: the type lctext (text that compares in
 // lcUtil's order, only a-z folding to A-Z, in every encoding and locale) and
 // the functions lcutil_compare. The SQL objects are in lcutil--1.0.sql and
-// the upgrade lcutil--1.0--1.1.sql.
+// the upgrades lcutil--1.0--1.1.sql and lcutil--1.1--1.2.sql; the string
+// and regular expression functions in lctext_functions.cpp and
+// lctext_regex.cpp.
 //
 // Every entry point is extern "C" and calls PostgreSQL only where no C++
 // object with a destructor is alive: ereport() and out-of-memory errors
@@ -269,16 +271,19 @@ T* carve(void*& cursor, std::size_t& space, std::size_t count) {
 
 CompiledLike* compileLike(MemoryContext context, std::string_view pattern) {
     namespace like = lcutil::like;
-    const std::size_t room = like::roomFor(pattern.size());
-    const std::size_t bytes = sizeof(CompiledLike) + alignof(like::Piece) + pattern.size() + room +
-                              room * (sizeof(like::Piece) + sizeof(like::Segment)) + alignof(like::Segment);
-    void* cursor = MemoryContextAlloc(context, bytes);
+    const like::Room room = like::roomFor(pattern);
+    const std::size_t bytes = sizeof(CompiledLike) + alignof(like::Piece) + pattern.size() + room.literal +
+                              room.pieces * sizeof(like::Piece) + room.segments * sizeof(like::Segment) +
+                              alignof(like::Segment);
+    // Any pattern text takes (up to 1 GB): past MaxAllocSize when it has
+    // many pieces, hence the huge allocation.
+    void* cursor = MemoryContextAllocExtended(context, bytes, MCXT_ALLOC_HUGE);
     std::size_t space = bytes;
     auto* compiled = ::new (static_cast<void*>(carve<CompiledLike>(cursor, space, 1))) CompiledLike();
     char* source = carve<char>(cursor, space, pattern.size());
-    char* literal = carve<char>(cursor, space, room);
-    auto* pieces = carve<like::Piece>(cursor, space, room);
-    auto* segments = carve<like::Segment>(cursor, space, room);
+    char* literal = carve<char>(cursor, space, room.literal);
+    auto* pieces = carve<like::Piece>(cursor, space, room.pieces);
+    auto* segments = carve<like::Segment>(cursor, space, room.segments);
     if (!pattern.empty()) {
         std::memcpy(source, pattern.data(), pattern.size());
     }

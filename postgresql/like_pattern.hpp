@@ -5,7 +5,8 @@
 // is PostgreSQL's LIKE under the "C" collation on the folded value and
 // pattern: % matches any run of characters, _ one character (one byte in a
 // single-byte encoding, one UTF-8 sequence in UTF-8), \ takes the next byte
-// literally. No PostgreSQL header, no allocation: the caller gives the room.
+// literally. No PostgreSQL header, no allocation: the caller gives the room, counted
+// by roomFor.
 #ifndef LCUTIL_POSTGRESQL_LIKE_PATTERN_HPP
 #define LCUTIL_POSTGRESQL_LIKE_PATTERN_HPP
 
@@ -43,10 +44,41 @@ struct Pattern {
     Characters characters = Characters::bytes;
 };
 
-// The room compile needs for a pattern of `size` bytes: `size` bytes of
-// literal, and size + 1 pieces and segments.
-constexpr std::size_t roomFor(std::size_t size) noexcept {
-    return size + 1;
+// The room compile needs for a pattern: its literal bytes, pieces and
+// segments, counted exactly (a long literal pattern takes one piece, not
+// one per byte).
+struct Room {
+    std::size_t literal = 0;
+    std::size_t pieces = 0;
+    std::size_t segments = 1;
+};
+
+constexpr Room roomFor(std::string_view source) noexcept {
+    Room room;
+    bool afterPercent = false;
+    int last = -1;  // the current segment's last piece: -1 none, 0 literal, 1 _
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const char byte = source[i];
+        if (byte == '%') {
+            if (!afterPercent) {
+                ++room.segments;
+                last = -1;
+            }
+            afterPercent = true;
+            continue;
+        }
+        afterPercent = false;
+        const int any = byte == '_' ? 1 : 0;
+        if (any == 0 && byte == '\\' && i + 1 < source.size()) {
+            ++i;
+        }
+        if (last != any) {
+            ++room.pieces;
+            last = any;
+        }
+        room.literal += 1 - static_cast<std::size_t>(any);
+    }
+    return room;
 }
 
 namespace detail {
@@ -173,7 +205,7 @@ inline std::size_t findSegment(const Pattern& pattern, const Segment& segment, s
 
 }  // namespace detail
 
-// Compiles pattern into the room given (see roomFor). False when the
+// Compiles pattern into the room roomFor(source) gives. False when the
 // pattern ends in a lone \, which LIKE reports as an error: the caller
 // leaves such a pattern to the server's matcher.
 inline bool compile(std::string_view source, Characters characters, char* literal, Piece* pieces, Segment* segments,

@@ -57,7 +57,7 @@ trap 'exit 143' TERM INT HUP
 private_install "$bindir" "$pkglibdir" "$sharedir" "$module" "$sql_files"
 
 # ---- the Turkish locale -----------------------------------------------------------
-tests=(lctext order prefix infix upgrade)
+tests=(lctext order prefix infix upgrade functions upgrades)
 locales="$private/locales"
 mkdir -p "$locales"
 turkish_reason=""

@@ -1,7 +1,7 @@
 -- SPDX-License-Identifier: MIT
--- A database made with version 1.0 and updated with ALTER EXTENSION lcutil
--- UPDATE: the same answers after it, its indexes sound, and LIKE 'prefix%'
--- through the index from then on.
+-- A database made with version 1.0 and updated to 1.1 with ALTER EXTENSION
+-- lcutil UPDATE: the same answers after it, its indexes sound, and LIKE
+-- 'prefix%' through the index from then on (upgrades.sql goes on to 1.2).
 \getenv builddir PG_ABS_BUILDDIR
 \set lines_file :builddir '/lines.txt'
 \set regress_db :DBNAME
@@ -34,7 +34,7 @@ CREATE TABLE answers_1_0 AS SELECT * FROM answers;
 SELECT extversion FROM pg_extension WHERE extname = 'lcutil';
 EXPLAIN (COSTS OFF) SELECT w FROM words WHERE w LIKE '/usr/s%';
 
-ALTER EXTENSION lcutil UPDATE;
+ALTER EXTENSION lcutil UPDATE TO '1.1';
 SELECT extversion FROM pg_extension WHERE extname = 'lcutil';
 SELECT a.query, a.answer = b.answer AS same FROM answers a JOIN answers_1_0 b USING (query) ORDER BY 1;
 SET enable_seqscan = off;
