@@ -201,7 +201,7 @@ def main():
     for entry in os.listdir(os.path.join(dirs["sharedir"], "extension")):
         os.symlink(os.path.join(dirs["sharedir"], "extension", entry), extension / entry)
     shutil.copy(module, root / dirs["pkglibdir"].lstrip("/") / "lcutil.so")
-    for name in ("lcutil.control", "lcutil--1.0.sql", "lcutil--1.0--1.1.sql"):
+    for name in ("lcutil.control", "lcutil--1.0.sql", "lcutil--1.0--1.1.sql", "lcutil--1.1--1.2.sql"):
         shutil.copy(source / "postgresql" / name, extension / name)
 
     server = work / "server"

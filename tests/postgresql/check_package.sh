@@ -19,6 +19,7 @@ depends=$(dpkg-deb -f "${debs[0]}" Depends)
 [[ $(dpkg-deb -f "${debs[0]}" Section) == database ]] || die "section is not database"
 files=$(dpkg-deb -c "${debs[0]}" | awk '$1 !~ /^d/ {print $NF}' | LC_ALL=C sort)
 expected=$(printf '%s\n' ".$pkglibdir/lcutil.so" ".$sharedir/extension/lcutil--1.0.sql" ".$sharedir/extension/lcutil--1.0--1.1.sql" \
+    ".$sharedir/extension/lcutil--1.1--1.2.sql" \
     ".$sharedir/extension/lcutil.control" "./usr/share/doc/postgresql-$major-lcutil/changelog.gz" \
     "./usr/share/doc/postgresql-$major-lcutil/copyright" \
     "./usr/share/lintian/overrides/postgresql-$major-lcutil" | LC_ALL=C sort)
