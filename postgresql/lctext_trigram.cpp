@@ -4,18 +4,18 @@
 //
 // A trigram is three consecutive bytes of a value with a-z folded to A-Z,
 // the value seen with one 0 byte before and after it (text holds no 0
-// byte): every byte of the value, punctuation and bytes 0x80-0xFF included,
-// is the middle byte of exactly one trigram. The key of the trigram
-// (previous, middle, next) is the int4 middle << 16 | next << 8 | previous,
-// ordered as int4, so the trigrams with one middle byte, or one middle and
-// next byte, are a range of keys: a literal of one or two bytes is a
-// partial match over that range.
+// byte). Each letter, digit and byte 0x80-0xFF of the value is the middle
+// of one indexed trigram; ASCII punctuation is indexed only beside them
+// (see indexedMiddle). The key of the trigram (previous, middle, next) is
+// the int4 middle << 16 | next << 8 | previous, ordered as int4, so the
+// trigrams with one middle byte, or one middle and next byte, are a range
+// of keys: a literal of one or two bytes is a partial match over a range.
 //
 // A pattern gives the trigrams every matching value has: those inside each
 // literal run between wildcards, with the 0 before a run at the pattern's
-// start and after a run at its end. Patterns without three known bytes use
-// the ranges; a pattern of wildcards alone reads the whole index, and the
-// empty pattern only the empty values. LIKE always rechecks the row.
+// start and after a run at its end. Patterns without such a trigram use
+// the ranges; a pattern with neither reads the whole index, and the empty
+// pattern only the values without keys. LIKE always rechecks the row.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +41,15 @@ namespace {
 
 constexpr std::uint32_t fold(unsigned char byte) {
     return byte >= 'a' && byte <= 'z' ? static_cast<std::uint32_t>(byte - ('a' - 'A')) : byte;
+}
+
+// Bytes that are the middle of an indexed trigram: letters, digits and
+// bytes 0x80-0xFF. Trigrams around ASCII punctuation, spaces and controls
+// (a/b in a path) are left out: each would be one more rare key per
+// separator, a larger index for little gain in selection, since the
+// trigrams on either side (ab/ and /bc) stay.
+constexpr bool indexedMiddle(std::uint32_t byte) {
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || byte >= 0x80U;
 }
 
 constexpr std::uint32_t trigramKey(std::uint32_t previous, std::uint32_t middle, std::uint32_t next) {
@@ -105,17 +114,36 @@ struct Requirements {
 };
 
 // Adds what one literal run (its folded bytes; padded with the 0 byte where
-// the run is anchored at the pattern's start or end) requires.
+// the run is anchored at the pattern's start or end) requires: the indexed
+// trigrams inside it, or else a range around one of its bytes.
 void addRun(Requirements& need, const std::uint32_t* run, std::size_t length) {
-    if (length >= 3) {
-        for (std::size_t i = 0; i + 2 < length; ++i) {
+    bool whole = false;
+    for (std::size_t i = 0; i + 2 < length; ++i) {
+        if (indexedMiddle(run[i + 1])) {
             need.exact[need.exactCount++] = trigramKey(run[i], run[i + 1], run[i + 2]);
+            whole = true;
         }
-    } else if (length == 2) {
-        // Either byte may be the padding 0, never both.
-        need.pairs[need.pairCount++] = run[0] == 0 ? Partial{run[1], kUnknown, 0} : Partial{run[0], run[1], kUnknown};
-    } else if (length == 1) {
-        need.singles[need.singleCount++] = Partial{run[0], kUnknown, kUnknown};
+    }
+    if (whole || length == 0) {
+        return;
+    }
+    // Two known bytes in a row: the trigram of either one (by its middle
+    // byte), the padding 0 being never a middle.
+    for (std::size_t i = 0; i + 1 < length; ++i) {
+        if (indexedMiddle(run[i])) {
+            need.pairs[need.pairCount++] = Partial{run[i], run[i + 1], kUnknown};
+            return;
+        }
+        if (indexedMiddle(run[i + 1])) {
+            need.pairs[need.pairCount++] = Partial{run[i + 1], kUnknown, run[i]};
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        if (indexedMiddle(run[i])) {
+            need.singles[need.singleCount++] = Partial{run[i], kUnknown, kUnknown};
+            return;
+        }
     }
 }
 
@@ -204,16 +232,18 @@ PGDLLEXPORT Datum lctext_trgm_extract_value(PG_FUNCTION_ARGS) {
         PG_RETURN_POINTER(nullptr);
     }
     auto* keys = static_cast<std::uint32_t*>(palloc(sizeof(std::uint32_t) * value.size));
+    std::size_t count = 0;
     std::uint32_t previous = 0;
     std::uint32_t middle = fold(value.data[0]);
-    for (std::size_t i = 1; i < value.size; ++i) {
-        const std::uint32_t next = fold(value.data[i]);
-        keys[i - 1] = trigramKey(previous, middle, next);
+    for (std::size_t i = 1; i <= value.size; ++i) {
+        const std::uint32_t next = i < value.size ? fold(value.data[i]) : 0;
+        if (indexedMiddle(middle)) {
+            keys[count++] = trigramKey(previous, middle, next);
+        }
         previous = middle;
         middle = next;
     }
-    keys[value.size - 1] = trigramKey(previous, middle, 0);
-    Datum* entries = distinctKeys(keys, value.size, nkeys);
+    Datum* entries = distinctKeys(keys, count, nkeys);
     pfree(keys);
     PG_RETURN_POINTER(entries);
 }
