@@ -117,12 +117,23 @@ struct Requirements {
 // the run is anchored at the pattern's start or end) requires: the indexed
 // trigrams inside it, or else a range around one of its bytes.
 void addRun(Requirements& need, const std::uint32_t* run, std::size_t length) {
+    // Trigrams that do not overlap and the last one: every byte is in one
+    // of them, and each key less is a posting list less to read.
     bool whole = false;
+    std::size_t taken = 0;  // the first position a new trigram may start at
+    std::size_t last = 0;
     for (std::size_t i = 0; i + 2 < length; ++i) {
         if (indexedMiddle(run[i + 1])) {
-            need.exact[need.exactCount++] = trigramKey(run[i], run[i + 1], run[i + 2]);
-            whole = true;
+            last = i;
+            if (!whole || i >= taken) {
+                need.exact[need.exactCount++] = trigramKey(run[i], run[i + 1], run[i + 2]);
+                taken = i + 3;
+                whole = true;
+            }
         }
+    }
+    if (whole && last + 3 > taken) {
+        need.exact[need.exactCount++] = trigramKey(run[last], run[last + 1], run[last + 2]);
     }
     if (whole || length == 0) {
         return;
