@@ -78,11 +78,43 @@ Bytes bytesOf(Datum datum) {
             static_cast<std::size_t>(VARSIZE_ANY_EXHDR(value))};
 }
 
-// keys[0, count) sorted and without repeats, as a palloc'd Datum array.
-Datum* distinctKeys(std::uint32_t* keys, std::size_t count, int32* distinct) {
-    std::sort(keys, keys + count);
-    const std::size_t kept = static_cast<std::size_t>(std::unique(keys, keys + count) - keys);
-    auto* entries = static_cast<Datum*>(palloc(sizeof(Datum) * (kept > 0 ? kept : 1)));
+// Room for `count` objects of T, beyond palloc's 1 GB where need be (the
+// trigrams of a value or pattern near text's limit of 1 GB).
+template <typename T>
+T* allocate(std::size_t count) {
+    return static_cast<T*>(MemoryContextAllocHuge(CurrentMemoryContext, sizeof(T) * (count > 0 ? count : 1)));
+}
+
+// At most this many keys of a pattern are asked for: any of them is a
+// condition every match meets, so fewer is still right.
+constexpr std::size_t kMaximumQueryKeys = 256;
+
+// Above this many trigrams, repeats are dropped through a bitmap of all 2^24
+// keys (2 MB) rather than by sorting.
+constexpr std::size_t kSortedKeys = 65536;
+
+// keys[0, count) sorted and without repeats, as a Datum array; at most
+// `maximum` of them.
+Datum* distinctKeys(std::uint32_t* keys, std::size_t count, int32* distinct, std::size_t maximum) {
+    std::size_t kept = 0;
+    if (count <= kSortedKeys) {
+        std::sort(keys, keys + count);
+        kept = static_cast<std::size_t>(std::unique(keys, keys + count) - keys);
+    } else {
+        constexpr std::size_t kWords = (std::size_t{1} << 24U) / 64;
+        auto* seen = static_cast<std::uint64_t*>(MemoryContextAllocZero(CurrentMemoryContext, kWords * 8));
+        for (std::size_t i = 0; i < count; ++i) {
+            seen[keys[i] >> 6U] |= std::uint64_t{1} << (keys[i] & 63U);
+        }
+        for (std::size_t word = 0; word < kWords; ++word) {
+            for (std::uint64_t bits = seen[word]; bits != 0; bits &= bits - 1) {
+                keys[kept++] = static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+            }
+        }
+        pfree(seen);
+    }
+    kept = kept < maximum ? kept : maximum;
+    auto* entries = allocate<Datum>(kept);
     for (std::size_t i = 0; i < kept; ++i) {
         entries[i] = Int32GetDatum(static_cast<int32>(keys[i]));
     }
@@ -103,11 +135,11 @@ struct Partial {
 // has none, ranges: those with two known bytes when there are any, else
 // those with one.
 struct Requirements {
-    std::uint32_t* exact;
+    std::uint32_t* exact = nullptr;
     std::size_t exactCount = 0;
-    Partial* pairs;
+    Partial* pairs = nullptr;
     std::size_t pairCount = 0;
-    Partial* singles;
+    Partial* singles = nullptr;
     std::size_t singleCount = 0;
     bool validEscapes = true;
     bool anyPiece = false;  // a literal byte or a _
@@ -158,7 +190,8 @@ void addRun(Requirements& need, const std::uint32_t* run, std::size_t length) {
     }
 }
 
-// The pattern's requirements; room for `size` + 2 of each kind is given.
+// The pattern's requirements; room for `size` + 2 trigrams and a range
+// for each run is given.
 // Only \ escapes: ESCAPE 'x' reaches the operator rewritten to \ by the
 // server. A lone \ at the end (LIKE's error) makes no requirement.
 void requirementsOf(Bytes pattern, std::uint32_t* run, Requirements& need) {
@@ -213,7 +246,8 @@ Datum* partialEntries(Partial* partials, std::size_t count, int32* nentries, boo
     const auto same = [](const Partial& a, const Partial& b) {
         return a.middle == b.middle && a.next == b.next && a.previous == b.previous;
     };
-    const std::size_t kept = static_cast<std::size_t>(std::unique(partials, partials + count, same) - partials);
+    auto kept = static_cast<std::size_t>(std::unique(partials, partials + count, same) - partials);
+    kept = kept < kMaximumQueryKeys ? kept : kMaximumQueryKeys;
     auto* entries = static_cast<Datum*>(palloc(sizeof(Datum) * kept));
     *partialMatch = static_cast<bool*>(palloc(sizeof(bool) * kept));
     *extra = static_cast<Pointer*>(palloc(sizeof(Pointer) * kept));
@@ -242,7 +276,7 @@ PGDLLEXPORT Datum lctext_trgm_extract_value(PG_FUNCTION_ARGS) {
         *nkeys = 0;
         PG_RETURN_POINTER(nullptr);
     }
-    auto* keys = static_cast<std::uint32_t*>(palloc(sizeof(std::uint32_t) * value.size));
+    auto* keys = allocate<std::uint32_t>(value.size);
     std::size_t count = 0;
     std::uint32_t previous = 0;
     std::uint32_t middle = fold(value.data[0]);
@@ -254,7 +288,7 @@ PGDLLEXPORT Datum lctext_trgm_extract_value(PG_FUNCTION_ARGS) {
         previous = middle;
         middle = next;
     }
-    Datum* entries = distinctKeys(keys, count, nkeys);
+    Datum* entries = distinctKeys(keys, count, nkeys, count);
     pfree(keys);
     PG_RETURN_POINTER(entries);
 }
@@ -275,25 +309,30 @@ PGDLLEXPORT Datum lctext_trgm_extract_query(PG_FUNCTION_ARGS) {
         *searchMode = GIN_SEARCH_MODE_INCLUDE_EMPTY;
         PG_RETURN_POINTER(nullptr);
     }
+    // A run has at most its bytes and two paddings; there is a run more than
+    // there are wildcards.
     const std::size_t room = pattern.size + 2;
-    auto* run = static_cast<std::uint32_t*>(palloc(sizeof(std::uint32_t) * room));
+    std::size_t runs = 1;
+    for (std::size_t i = 0; i < pattern.size; ++i) {
+        runs += pattern.data[i] == '%' || pattern.data[i] == '_' ? 1 : 0;
+    }
+    auto* run = allocate<std::uint32_t>(room);
     Requirements need;
-    need.exact = static_cast<std::uint32_t*>(palloc(sizeof(std::uint32_t) * room));
-    need.pairs = static_cast<Partial*>(palloc(sizeof(Partial) * room));
-    need.singles = static_cast<Partial*>(palloc(sizeof(Partial) * room));
+    need.exact = allocate<std::uint32_t>(room);
+    need.pairs = allocate<Partial>(runs);
+    need.singles = allocate<Partial>(runs);
     requirementsOf(pattern, run, need);
     Datum* entries = nullptr;
-    if (!need.validEscapes) {
-        // The recheck reports LIKE's error on the first row.
-        *searchMode = GIN_SEARCH_MODE_ALL;
-    } else if (need.exactCount > 0) {
-        entries = distinctKeys(need.exact, need.exactCount, nkeys);
-    } else if (need.pairCount > 0) {
+    if (need.validEscapes && need.exactCount > 0) {
+        entries = distinctKeys(need.exact, need.exactCount, nkeys, kMaximumQueryKeys);
+    } else if (need.validEscapes && need.pairCount > 0) {
         entries = partialEntries(need.pairs, need.pairCount, nkeys, partialMatch, extra);
-    } else if (need.singleCount > 0) {
+    } else if (need.validEscapes && need.singleCount > 0) {
         entries = partialEntries(need.singles, need.singleCount, nkeys, partialMatch, extra);
     } else {
-        // Wildcards only: every value (the empty one too unless a _ asks for a character).
+        // Wildcards or punctuation only: every value, the recheck decides.
+        // (So too for a pattern ending in a lone \: the recheck reports
+        // LIKE's error on the first row.)
         *searchMode = GIN_SEARCH_MODE_ALL;
     }
     pfree(run);

@@ -105,6 +105,21 @@ SELECT count(*) FROM trgm_big WHERE v LIKE '%BackQuote%';
 EXPLAIN (COSTS OFF) SELECT count(*) FROM trgm_big WHERE v LIKE '%';
 DROP TABLE trgm_big;
 
+-- Long values, stored compressed, with more trigrams than are sorted (their
+-- repeats dropped through a bitmap), and long patterns (more keys than are
+-- asked for, a run of 300 _).
+CREATE TABLE trgm_long (id bigint, v lctext);
+INSERT INTO trgm_long SELECT g, repeat(md5(g::text), 3000) || CASE WHEN g % 2 = 0 THEN 'NeedleX' ELSE '' END
+  FROM generate_series(1, 6) g;
+CREATE INDEX trgm_long_v ON trgm_long USING gin (v lctext_trgm_ops);
+CREATE TABLE trgm_long_patterns (p text);
+INSERT INTO trgm_long_patterns VALUES ('%needlex'), ('%' || upper(repeat(md5('2'), 100)) || '%'),
+    (repeat(md5('3'), 3000) || '%'), ('%' || repeat('_', 300) || 'needle%'), ('%' || repeat('_', 300) || 'needle');
+SELECT count(*) AS patterns, count(*) FILTER (WHERE indexed) AS indexed, count(*) FILTER (WHERE same_rows) AS same_rows,
+       sum(matching) AS matching
+  FROM trgm_check('trgm_long', 'v LIKE %L', 'trgm_long_patterns');
+DROP TABLE trgm_long, trgm_long_patterns;
+
 -- Kept for the crash test: one index of each fastupdate setting.
 CREATE TABLE trgm_crash_fast (id bigint, v lctext);
 CREATE INDEX trgm_crash_fast_v ON trgm_crash_fast USING gin (v lctext_trgm_ops) WITH (fastupdate = on);
