@@ -11,6 +11,9 @@ mixed-case file paths, one per type, and times in interleaved rounds:
   GROUP BY       SELECT v, count(*) FROM t GROUP BY v
   lookups        20 000 equality lookups through the btree index
   hash join      t joined on v with 100 000 case variants of its values
+Then infix searches through trigram indexes (trigram_phase: lctext's
+lctext_trgm_ops against pg_trgm's GIN on lower(v) and lctext's scan, on 1 M
+real paths, with build time and index size; --trigram-only runs only that).
 Times are the server's: EXPLAIN (ANALYZE, TIMING OFF)'s execution time for
 the queries, clock_timestamp() around the statement inside the server for
 CREATE INDEX. No parallel workers, no JIT, sorts in memory. Prints the
@@ -23,7 +26,7 @@ the work folder), the common default; --locale C measures citext where
 lower() and its comparison are byte operations.
 
 Usage: bench/postgresql_bench.py [--build build/release] [--rounds 5] [--rows 1000000] [--cpu 11]
-                                 [--locale en_US.UTF-8]
+                                 [--locale en_US.UTF-8] [--search-only | --trigram-only]
 """
 
 import argparse
