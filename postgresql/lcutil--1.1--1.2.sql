@@ -1,5 +1,4 @@
 -- SPDX-License-Identifier: MIT
--- lcutil 1.2. A new database gets 1.0's script, then 1.1's, then this one.
 
 \echo Use "ALTER EXTENSION lcutil UPDATE TO '1.2'" to load this file. \quit
 
