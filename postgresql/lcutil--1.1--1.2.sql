@@ -4,8 +4,9 @@
 
 -- Trigram operator class
 -- lctext_trgm_ops: a GIN index of each value's trigrams (three bytes in a
--- row, a-z folded, every byte counted) that LIKE and ILIKE use for any
--- pattern, '%infix%' included; the rows found are rechecked.
+-- row, a-z folded; each letter, digit and byte 0x80-0xFF is the middle of
+-- one) that LIKE and ILIKE use for any pattern, '%infix%' included; the
+-- rows found are rechecked.
 CREATE FUNCTION lctext_trgm_extract_value(lctext, internal, internal) RETURNS internal
     AS 'MODULE_PATHNAME' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 CREATE FUNCTION lctext_trgm_extract_query(lctext, internal, int2, internal, internal, internal, internal)
