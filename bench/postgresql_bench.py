@@ -11,6 +11,9 @@ mixed-case file paths, one per type, and times in interleaved rounds:
   GROUP BY       SELECT v, count(*) FROM t GROUP BY v
   lookups        20 000 equality lookups through the btree index
   hash join      t joined on v with 100 000 case variants of its values
+Then infix searches through trigram indexes (trigram_phase: lctext's
+lctext_trgm_ops against pg_trgm's GIN on lower(v) and lctext's scan, on 1 M
+real paths, with build time and index size; --trigram-only runs only that).
 Times are the server's: EXPLAIN (ANALYZE, TIMING OFF)'s execution time for
 the queries, clock_timestamp() around the statement inside the server for
 CREATE INDEX. No parallel workers, no JIT, sorts in memory. Prints the
@@ -28,7 +31,7 @@ lctext's own, citext's, and the text function on lower(v) with a lower-case
 needle or pattern (medians and ratios; no goals).
 
 Usage: bench/postgresql_bench.py [--build build/release] [--rounds 5] [--rows 1000000] [--cpu 11]
-                                 [--locale en_US.UTF-8] [--search-only | --functions-only]
+                                 [--locale en_US.UTF-8] [--search-only | --functions-only | --trigram-only]
 """
 
 import argparse
@@ -213,6 +216,171 @@ def print_functions(times, answers):
         print(f"| {name} | {lc:.0f} | {ci:.0f} | {lo:.0f} | {ci / lc:.2f}x | {lo / lc:.2f} | {same} |")
     print()
     print("vs citext: citext's time / lctext's; vs lower(v): lower()'s time / lctext's (higher is faster)")
+# Infix search through a trigram index: lctext's own GIN operator class
+# lctext_trgm_ops against pg_trgm's GIN on lower(v) with lower(v) LIKE
+# lower(p), and lctext's sequential scan. The values are real paths (find
+# over /usr and /etc on this machine), repeated under a few roots and in
+# three cases (as they are, upper case, initcap) up to the row count. Words:
+# 12 runs of 4 to 10 letters or digits from the last part of random values,
+# case flipped (found), and 12 such runs with letters and digits rotated
+# (rot13, rot5) that occur nowhere (not found).
+TRIGRAM_KINDS = ["lctext GIN", "pg_trgm GIN on lower(v)", "lctext scan"]
+TRIGRAM_QUERIES = {
+    "lctext GIN": "SELECT count(*) FROM t_trgm_lctext WHERE v LIKE %L",
+    "pg_trgm GIN on lower(v)": "SELECT count(*) FROM t_trgm_lower WHERE lower(v) LIKE lower(%L)",
+    "lctext scan": "SELECT count(*) FROM t_trgm_scan WHERE v LIKE %L",
+}
+TRIGRAM_INDEXES = {
+    "lctext GIN": "CREATE INDEX t_trgm_lctext_v ON t_trgm_lctext USING gin (v lctext_trgm_ops)",
+    "pg_trgm GIN on lower(v)": "CREATE INDEX t_trgm_lower_v ON t_trgm_lower USING gin (lower(v) gin_trgm_ops)",
+}
+TRIGRAM_SEARCHES = ["infix words, found (12)", "infix words, not found (12)"]
+TRIGRAM_SETUP = r"""
+CREATE TABLE trgm_source (n bigserial, p text);
+COPY trgm_source (p) FROM {paths} WITH (FORMAT csv, DELIMITER E'\x01', QUOTE E'\x02');
+CREATE TABLE trgm_paths AS
+SELECT i, (ARRAY['', '/srv/Alpha', '/home/bob/Backup', '/mnt/DATA/old', '/opt/Build-2', '/var/lib/Images/x86_64',
+                 '/Volumes/Ext'])[1 + (i / {count}) % 7]
+          || CASE i % 3 WHEN 0 THEN upper(p) WHEN 1 THEN p ELSE initcap(p) END AS v
+  FROM (SELECT g * {count} + n - 1 AS i, p FROM trgm_source, generate_series(0, {copies}) g) s
+ WHERE i < {rows};
+CREATE TABLE t_trgm_lctext (v lctext); INSERT INTO t_trgm_lctext SELECT v FROM trgm_paths ORDER BY md5(i::text);
+CREATE TABLE t_trgm_lower (v text); INSERT INTO t_trgm_lower SELECT v FROM t_trgm_lctext;
+CREATE TABLE t_trgm_scan (v lctext); INSERT INTO t_trgm_scan SELECT v FROM t_trgm_lctext;
+SELECT setseed(0.75);
+CREATE TABLE trgm_words AS
+SELECT translate(w, 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ',
+                 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz') AS w
+  FROM (SELECT (regexp_match(v, '/([A-Za-z0-9]{{4,10}})[^/]*$'))[1] AS w FROM trgm_paths ORDER BY random() LIMIT 400) s
+ WHERE w IS NOT NULL LIMIT 12;
+CREATE TABLE trgm_candidates AS
+SELECT translate(w, 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789',
+                 'nopqrstuvwxyzabcdefghijklmNOPQRSTUVWXYZABCDEFGHIJKLM5678901234') AS w
+  FROM (SELECT (regexp_match(v, '/([A-Za-z0-9]{{4,10}})[^/]*$'))[1] AS w FROM trgm_paths ORDER BY random() LIMIT 400) s
+ WHERE w IS NOT NULL;
+"""
+# Whether each pattern's plan reads the lctext GIN index, and its rows by
+# the index against a sequential scan's.
+TRIGRAM_CHECK = r"""
+CREATE FUNCTION bench_trigram_each(template text, patterns text[]) RETURNS float8 LANGUAGE plpgsql AS $$
+DECLARE started timestamptz; pattern text; n bigint;
+BEGIN
+    started := clock_timestamp();
+    FOREACH pattern IN ARRAY patterns LOOP
+        EXECUTE format(template, pattern) INTO n;
+    END LOOP;
+    RETURN extract(epoch FROM clock_timestamp() - started) * 1000;
+END $$;
+CREATE FUNCTION bench_trigram_plans(patterns text[]) RETURNS TABLE (checked bigint, indexed bigint, same_rows bigint)
+LANGUAGE plpgsql AS $$
+DECLARE pattern text; line text; has_index boolean; by_index bigint; by_seqscan bigint;
+BEGIN
+    checked := 0; indexed := 0; same_rows := 0;
+    FOREACH pattern IN ARRAY patterns LOOP
+        has_index := false;
+        FOR line IN EXECUTE format('EXPLAIN SELECT count(*) FROM t_trgm_lctext WHERE v LIKE %L', pattern) LOOP
+            has_index := has_index OR line ~ 'Bitmap Index Scan on t_trgm_lctext_v';
+        END LOOP;
+        EXECUTE format('SELECT count(*) FROM t_trgm_lctext WHERE v LIKE %L', pattern) INTO by_index;
+        SET LOCAL enable_bitmapscan = off; SET LOCAL enable_indexscan = off;
+        EXECUTE format('SELECT count(*) FROM t_trgm_lctext WHERE v LIKE %L', pattern) INTO by_seqscan;
+        RESET enable_bitmapscan; RESET enable_indexscan;
+        checked := checked + 1;
+        indexed := indexed + has_index::int;
+        same_rows := same_rows + (by_index = by_seqscan)::int;
+    END LOOP;
+    RETURN NEXT;
+END $$;
+"""
+
+
+def trigram_phase(sql, rounds, rows, work):
+    """Builds the trigram indexes and times infix searches in interleaved rounds."""
+    lines = subprocess.run(["find", "/usr", "/etc"], capture_output=True, check=False).stdout.split(b"\n")
+    kept = []
+    for line in lines:
+        try:
+            text = line.decode("utf-8")
+        except UnicodeDecodeError:
+            continue
+        if text and "\x01" not in text and "\x02" not in text and "\r" not in text:
+            kept.append(text)
+    paths = work / "trigram_paths.txt"
+    paths.write_text("\n".join(kept) + "\n", encoding="utf-8")
+    os.chmod(paths, 0o644)
+    copies = rows // len(kept)
+    sql("CREATE EXTENSION IF NOT EXISTS pg_trgm")
+    sql(TRIGRAM_SETUP.format(paths="'" + str(paths).replace("'", "''") + "'", count=len(kept), copies=copies,
+                             rows=rows))
+    # The candidates for "not found" that occur nowhere (by a scan), 12 of them.
+    sql("CREATE TABLE trgm_missing AS SELECT w FROM trgm_candidates c "
+        "WHERE NOT EXISTS (SELECT 1 FROM t_trgm_scan WHERE v LIKE '%' || c.w || '%') LIMIT 12")
+    sql("VACUUM ANALYZE t_trgm_lctext, t_trgm_lower, t_trgm_scan")
+    sql(TRIGRAM_CHECK)
+    builds = {kind: [] for kind in TRIGRAM_INDEXES}
+    sizes = {}
+    for round_number in range(rounds):
+        kinds = list(TRIGRAM_INDEXES)
+        order = kinds[round_number % 2:] + kinds[:round_number % 2]
+        for kind in order:
+            statement = TRIGRAM_INDEXES[kind]
+            name = statement.split()[2]
+            builds[kind].append(float(sql(f"SELECT bench_statement('{statement}')")))
+            sizes[kind] = int(sql(f"SELECT pg_relation_size('{name}')"))
+            if round_number + 1 < rounds:
+                sql(f"DROP INDEX {name}")
+        print(f"trigram build round {round_number + 1}/{rounds} done", file=sys.stderr)
+    sql("VACUUM ANALYZE t_trgm_lctext, t_trgm_lower")
+    patterns = {
+        TRIGRAM_SEARCHES[0]: "(SELECT array_agg('%' || w || '%') FROM trgm_words)",
+        TRIGRAM_SEARCHES[1]: "(SELECT array_agg('%' || w || '%') FROM trgm_missing)",
+    }
+    checks = {name: sql(f"SELECT checked || ' ' || indexed || ' ' || same_rows FROM bench_trigram_plans({p})").split()
+              for name, p in patterns.items()}
+    found_rows = int(sql("SELECT sum((SELECT count(*) FROM t_trgm_scan WHERE v LIKE '%' || w || '%')) FROM trgm_words"))
+    times = {(q, k): [] for q in TRIGRAM_SEARCHES for k in TRIGRAM_KINDS}
+    for round_number in range(rounds):
+        order = TRIGRAM_KINDS[round_number % 3:] + TRIGRAM_KINDS[:round_number % 3]
+        for name in TRIGRAM_SEARCHES:
+            for kind in order:
+                template = TRIGRAM_QUERIES[kind].replace("'", "''")
+                setup = "SET enable_bitmapscan = off; SET enable_indexscan = off; " if kind == "lctext scan" else ""
+                out = sql(f"{setup}SELECT bench_trigram_each('{template}', {patterns[name]})").splitlines()[-1]
+                times[(name, kind)].append(float(out))
+        print(f"trigram search round {round_number + 1}/{rounds} done", file=sys.stderr)
+    report = {"builds": builds, "sizes": sizes, "checks": checks, "found_rows": found_rows,
+              "missing": int(sql("SELECT count(*) FROM trgm_missing")), "paths": len(kept)}
+    return times, report
+
+
+def trigram_table(times, report, rows, missed):
+    """Prints the trigram index's table and adds the goals missed."""
+    medians = {key: statistics.median(values) for key, values in times.items()}
+    build = {kind: statistics.median(values) for kind, values in report["builds"].items()}
+    ours, peer = "lctext GIN", "pg_trgm GIN on lower(v)"
+    print(f"infix search through a trigram index: {rows} rows from {report['paths']} real paths;"
+          f" {report['found_rows']} rows found by the 12 found words, {report['missing']} words found nowhere")
+    print()
+    print("| search | lctext GIN | pg_trgm GIN on lower(v) | lctext scan | vs pg_trgm | vs scan |")
+    print("|---|---:|---:|---:|---:|---:|")
+    for name in TRIGRAM_SEARCHES:
+        lc, tr, sc = (medians[(name, k)] for k in TRIGRAM_KINDS)
+        print(f"| {name} | {lc:.1f} | {tr:.1f} | {sc:.1f} | {tr / lc:.2f}x | {sc / lc:.0f}x |")
+        if tr / lc < 2.0:
+            missed.append(f"trigram {name}: {tr / lc:.2f}x pg_trgm's GIN on lower(v), goal 2.0x")
+        patterns, indexed, same = (int(x) for x in report["checks"][name])
+        if indexed != patterns or same != patterns:
+            missed.append(f"trigram {name}: {indexed} of {patterns} plans use the index, {same} give a scan's rows")
+        print(f"|   plans | {indexed} of {patterns} use the index | {same} of {patterns} rows as a scan's | | | |")
+    lb, tb = build[ours], build[peer]
+    ls, ts = report["sizes"][ours], report["sizes"][peer]
+    print(f"| CREATE INDEX (ms) | {lb:.0f} | {tb:.0f} | | {tb / lb:.2f}x | |")
+    print(f"| index size (MiB) | {ls / 2**20:.1f} | {ts / 2**20:.1f} | | {ts / ls:.2f} of it | |")
+    if tb / lb < 1.0:
+        missed.append(f"trigram CREATE INDEX: {tb / lb:.2f}x pg_trgm's, goal 1.0x")
+    if ls > ts:
+        missed.append(f"trigram index size: {ls} bytes, pg_trgm's {ts}")
+    print()
 
 
 def run(cmd, check=True, **kw):
@@ -231,6 +399,7 @@ def main():
     parser.add_argument("--search-only", action="store_true", help="only the prefix and infix searches")
     parser.add_argument("--functions-only", action="store_true",
                         help="only the string and regular expression functions")
+    parser.add_argument("--trigram-only", action="store_true", help="only the infix searches through trigram indexes")
     args = parser.parse_args()
 
     source = pathlib.Path(__file__).resolve().parent.parent
@@ -313,7 +482,7 @@ def main():
 
     try:
         sql("CREATE EXTENSION lcutil; CREATE EXTENSION citext;")
-        sql(FILL.format(rows=args.rows))
+        sql(FILL.format(rows=0 if args.trigram_only else args.rows))
         for kind in TYPES:
             t = TABLES[kind]
             sql(f"CREATE TABLE {t} (v {kind}); INSERT INTO {t} SELECT v FROM paths ORDER BY md5(i::text);"
@@ -337,7 +506,7 @@ def main():
                END $$;""")
         arrays = {"lctext": "lctext[]", "citext": "citext[]", 'text COLLATE "C"': "text[]"}
         times = {(q, k): [] for q in QUERIES for k in TYPES}
-        skip_main = args.search_only or args.functions_only
+        skip_main = args.search_only or args.functions_only or args.trigram_only
         for round_number in range(0 if skip_main else args.rounds):
             order = TYPES[round_number % 3:] + TYPES[:round_number % 3]
             for name, (how, query) in QUERIES.items():
@@ -361,7 +530,8 @@ def main():
         if args.functions_only:
             function_times, function_answers = functions_phase(sql, args.rounds)
         else:
-            search_times, plan_report = search_phase(sql, args.rounds)
+            search_times, plan_report = ({}, None) if args.trigram_only else search_phase(sql, args.rounds)
+            trigram_times, trigram_report = trigram_phase(sql, args.rounds, args.rows, work)
     finally:
         run(as_server + [str(private_bin / "pg_ctl"), "-D", data, "-m", "fast", "-w", "stop"],
             stdout=subprocess.DEVNULL, check=False)
@@ -379,43 +549,45 @@ def main():
         print_functions(function_times, function_answers)
         return 0
     missed = []
-    if not args.search_only:
-        print('| operation | lctext | citext | text COLLATE "C" | lctext vs citext | lctext vs "C" |')
-        print("|---|---:|---:|---:|---:|---:|")
-    for name in [] if args.search_only else QUERIES:
-        lc, ci, c = (medians[(name, k)] for k in TYPES)
-        over_citext, of_c = ci / lc, c / lc
-        print(f"| {name} | {lc:.0f} | {ci:.0f} | {c:.0f} | {over_citext:.1f}x | {of_c:.2f} |")
-        if name in ("ORDER BY", "CREATE INDEX"):
-            # 10x citext where citext follows a linguistic locale; in the C
-            # locale its lower() and comparison are byte operations.
-            if over_citext < 10 and args.locale not in ("C", "POSIX"):
-                missed.append(f"{name}: {over_citext:.1f}x citext, goal 10x")
-            if of_c < 0.9:
-                missed.append(f'{name}: {of_c:.2f} of text COLLATE "C", goal 0.9')
-        elif name in ("lookups", "hash join") and over_citext < 1:
-            missed.append(f"{name}: {over_citext:.2f}x citext, goal 1x")
-    print()
-    search_medians = {key: statistics.median(values) for key, values in search_times.items()}
-    print('| search | lctext | citext | lower(v) | text COLLATE "C" | vs citext | vs lower(v) | vs "C" |')
-    print("|---|---:|---:|---:|---:|---:|---:|---:|")
-    for name in SEARCHES:
-        lc, ci, lo, c = (search_medians[(name, k)] for k in SEARCH_TABLES)
-        print(f"| {name} | {lc:.1f} | {ci:.1f} | {lo:.1f} | {c:.1f} | {ci / lc:.1f}x | {lo / lc:.2f} | {c / lc:.2f} |")
-        if name.startswith("prefix") and lo / lc < 1.0:
-            missed.append(f"{name}: {lo / lc:.2f} of lower(v) LIKE on text_pattern_ops, goal 1.0")
-        if name.startswith("infix"):
-            if ci / lc < 5:
-                missed.append(f"{name}: {ci / lc:.1f}x citext, goal 5x")
-            if c / lc < 1.0:
-                missed.append(f'{name}: {c / lc:.2f} of case-sensitive text COLLATE "C" LIKE, goal 1.0')
-    print()
-    print(f"prefix plans: {plan_report['indexed']} of {plan_report['prefixes']} lctext prefixes use the index,"
-          f" {plan_report['same_rows']} give a sequential scan's rows;"
-          f" words found {plan_report['words_found']} of 12, 'not found' words found {plan_report['words_missing_found']}")
-    if plan_report["indexed"] != plan_report["prefixes"] or plan_report["same_rows"] != plan_report["prefixes"]:
-        missed.append("not every prefix uses the index with a sequential scan's rows")
-    print()
+    if not args.trigram_only:
+        if not args.search_only:
+            print('| operation | lctext | citext | text COLLATE "C" | lctext vs citext | lctext vs "C" |')
+            print("|---|---:|---:|---:|---:|---:|")
+        for name in [] if args.search_only else QUERIES:
+            lc, ci, c = (medians[(name, k)] for k in TYPES)
+            over_citext, of_c = ci / lc, c / lc
+            print(f"| {name} | {lc:.0f} | {ci:.0f} | {c:.0f} | {over_citext:.1f}x | {of_c:.2f} |")
+            if name in ("ORDER BY", "CREATE INDEX"):
+                # 10x citext where citext follows a linguistic locale; in the C
+                # locale its lower() and comparison are byte operations.
+                if over_citext < 10 and args.locale not in ("C", "POSIX"):
+                    missed.append(f"{name}: {over_citext:.1f}x citext, goal 10x")
+                if of_c < 0.9:
+                    missed.append(f'{name}: {of_c:.2f} of text COLLATE "C", goal 0.9')
+            elif name in ("lookups", "hash join") and over_citext < 1:
+                missed.append(f"{name}: {over_citext:.2f}x citext, goal 1x")
+        print()
+        search_medians = {key: statistics.median(values) for key, values in search_times.items()}
+        print('| search | lctext | citext | lower(v) | text COLLATE "C" | vs citext | vs lower(v) | vs "C" |')
+        print("|---|---:|---:|---:|---:|---:|---:|---:|")
+        for name in SEARCHES:
+            lc, ci, lo, c = (search_medians[(name, k)] for k in SEARCH_TABLES)
+            print(f"| {name} | {lc:.1f} | {ci:.1f} | {lo:.1f} | {c:.1f} | {ci / lc:.1f}x | {lo / lc:.2f} | {c / lc:.2f} |")
+            if name.startswith("prefix") and lo / lc < 1.0:
+                missed.append(f"{name}: {lo / lc:.2f} of lower(v) LIKE on text_pattern_ops, goal 1.0")
+            if name.startswith("infix"):
+                if ci / lc < 5:
+                    missed.append(f"{name}: {ci / lc:.1f}x citext, goal 5x")
+                if c / lc < 1.0:
+                    missed.append(f'{name}: {c / lc:.2f} of case-sensitive text COLLATE "C" LIKE, goal 1.0')
+        print()
+        print(f"prefix plans: {plan_report['indexed']} of {plan_report['prefixes']} lctext prefixes use the index,"
+              f" {plan_report['same_rows']} give a sequential scan's rows;"
+              f" words found {plan_report['words_found']} of 12, 'not found' words found {plan_report['words_missing_found']}")
+        if plan_report["indexed"] != plan_report["prefixes"] or plan_report["same_rows"] != plan_report["prefixes"]:
+            missed.append("not every prefix uses the index with a sequential scan's rows")
+        print()
+    trigram_table(trigram_times, trigram_report, args.rows, missed)
     print("lctext vs citext: citext's time / lctext's (higher is faster);"
           ' lctext vs "C": text COLLATE "C"\'s time / lctext\'s (1 is as fast)')
     for line in missed:

@@ -7,6 +7,9 @@
 # as the user "nobody" when this runs as root):
 #  - pg_regress runs the SQL tests of sql/ against expected/; then pg_dump and
 #    pg_restore copy the test database, and the test "restored" checks it;
+#  - a backend is killed (kill -9) in the middle of an insert into tables
+#    with trigram indexes; after the server's recovery the test
+#    "trigram_crash" checks them;
 #  - the private folder, cluster included, is removed on every exit; after
 #    a failure pg_regress's results and differences and the server's log
 #    are kept in WORK.
@@ -41,7 +44,7 @@ cleanup() {
     if ((status != 0 && status != 77)); then
         echo "FAIL: exit status $status" >&2
         local run
-        for run in regress restored; do
+        for run in regress restored crash; do
             [[ -f $private/$run/regression.diffs ]] && cat "$private/$run/regression.diffs" >&2
             [[ -d $private/$run/results ]] && cp -r "$private/$run" "$work/"
         done
@@ -57,7 +60,7 @@ trap 'exit 143' TERM INT HUP
 private_install "$bindir" "$pkglibdir" "$sharedir" "$module" "$sql_files"
 
 # ---- the Turkish locale -----------------------------------------------------------
-tests=(lctext order prefix infix upgrade functions upgrades)
+tests=(lctext order prefix infix upgrade functions upgrades trigram)
 locales="$private/locales"
 mkdir -p "$locales"
 turkish_reason=""
@@ -86,6 +89,7 @@ export PGHOST="$socket" PGPORT=$port PGUSER=lcutil
 regress="$private/regress"
 mkdir -p "$regress"
 cp "$data_file" "$regress/lines.txt"
+cp "$test_dir/trigram_check.sql" "$regress/"
 "$sort_tool" "$regress/lines.txt" >"$regress/sorted.txt"
 # The server's folder, for files the server writes and reads back.
 export LCUTIL_SERVER_DIR="$private/main"
@@ -107,4 +111,36 @@ run_regress "$regress" --dbname=lcutil_regress "${tests[@]}"
 mkdir -p "$private/restored"
 cp "$regress/sorted.txt" "$private/restored/"
 run_regress "$private/restored" --use-existing --dbname=lcutil_restored restored
+
+# ---- a crash in the middle of an insert into trigram indexes ---------------------
+psql_regress=("$bindir/psql" -X -q -v ON_ERROR_STOP=1 -d lcutil_regress)
+"${psql_regress[@]}" -c 'CHECKPOINT' \
+    -c 'INSERT INTO trgm_crash_fast SELECT id, line FROM trgm_lines' \
+    -c 'INSERT INTO trgm_crash_slow SELECT id, line FROM trgm_lines'
+committed_size=$("${psql_regress[@]}" -A -t -c "SELECT pg_relation_size('trgm_crash_slow')")
+# Far more rows than are written before the kill.
+"${psql_regress[@]}" -c "WITH f AS (INSERT INTO trgm_crash_fast
+      SELECT 100000 * g + id, line || g FROM trgm_lines, generate_series(1, 2000) g RETURNING id, v)
+    INSERT INTO trgm_crash_slow SELECT id, v FROM f" >"$private/crash_insert.log" 2>&1 &
+insert_job=$!
+# The backend, once the insert has written a few MB past the committed rows.
+backend=""
+for ((try = 0; try < 600; try++)); do
+    kill -0 "$insert_job" 2>/dev/null || { cat "$private/crash_insert.log" >&2; echo "FAIL: the insert ended" >&2; exit 1; }
+    backend=$("${psql_regress[@]}" -A -t -c "SELECT pid FROM pg_stat_activity
+        WHERE query LIKE 'WITH f AS (INSERT INTO trgm_crash_fast%' AND state = 'active'
+          AND pg_relation_size('trgm_crash_slow') > $committed_size + 1024 * 1024")
+    [[ -n $backend ]] && break
+    sleep 0.1
+done
+[[ -n $backend ]] || { echo "FAIL: the insert wrote nothing in a minute" >&2; exit 1; }
+kill -9 "$backend"
+wait "$insert_job" || true
+# The server restarts after its recovery.
+for ((try = 0; try < 600; try++)); do
+    "$bindir/psql" -X -q -d lcutil_regress -c 'SELECT 1' >/dev/null 2>&1 && break
+    sleep 0.1
+done
+mkdir -p "$private/crash"
+run_regress "$private/crash" --use-existing --dbname=lcutil_regress trigram_crash
 echo "all PostgreSQL tests passed"

@@ -24,3 +24,8 @@ RESET enable_seqscan;
 RESET enable_bitmapscan;
 -- The UNIQUE constraint still ignores a-z case.
 INSERT INTO kept SELECT 0, upper(name), path FROM kept WHERE id = 1;
+-- The restored trigram index: every pattern's rows through it equal a
+-- sequential scan's.
+SELECT count(*) AS patterns, count(*) FILTER (WHERE indexed) AS indexed, count(*) FILTER (WHERE same_rows) AS same_rows,
+       sum(matching) AS matching
+  FROM trgm_check('trgm_values', 'v ILIKE %L');
