@@ -39,7 +39,8 @@
 namespace {
 
 std::size_t pathLimit() {
-    const char* const limit = std::getenv("LCUTIL_BENCH_PATHS");
+    // Read once, before any thread of the benchmark starts.
+    const char* const limit = std::getenv("LCUTIL_BENCH_PATHS");  // NOLINT(concurrency-mt-unsafe)
     return limit != nullptr ? static_cast<std::size_t>(std::strtoul(limit, nullptr, 10)) : 200000U;
 }
 
@@ -253,7 +254,9 @@ void registerAll() {
 void printTable() {
     std::fprintf(stderr, "\n%-24s %10s %10s %10s %10s | %12s %10s | %s\n", "workload (ns per key)", "c-entry",
                  "fold-both", "raw-first", "strcasecmp", "view", "memcmp-up", "ratios");
-    for (const auto& [name, times] : medians()) {
+    for (const auto& row : medians()) {
+        const std::string& name = row.first;
+        const std::map<std::string, double>& times = row.second;
         const auto at = [&times](const char* candidate) {
             const auto found = times.find(candidate);
             return found != times.end() ? found->second : 0.0;

@@ -28,14 +28,17 @@ constexpr std::size_t kLongest = 100;
 constexpr std::size_t kAlignments = 16;
 
 // Letters of both cases among the bytes that fold differently or not at all.
-const std::string kText = [] {
-    const std::string pattern = "The/quick-Brown_fox.jumps@over[the]lazy`dog{0123456789}\xE9\xC9~Zz";
-    std::string text;
-    while (text.size() < kLongest) {
-        text += pattern;
-    }
-    return text.substr(0, kLongest);
-}();
+const std::string& longText() {
+    static const std::string text = [] {
+        const std::string pattern = "The/quick-Brown_fox.jumps@over[the]lazy`dog{0123456789}\xE9\xC9~Zz";
+        std::string repeated;
+        while (repeated.size() < kLongest) {
+            repeated += pattern;
+        }
+        return repeated.substr(0, kLongest);
+    }();
+    return text;
+}
 
 bool isLetter(char byte) {
     return (static_cast<unsigned char>(byte) | 0x20U) - 0x61U < 26U;
@@ -125,25 +128,24 @@ private:
 TEST(CppViewBlocks, EveryLengthAlignmentAndPosition) {
     Placed firstBuffer;
     Placed secondBuffer;
-    const std::string flipped = otherCase(kText);
+    const std::string flipped = otherCase(longText());
     // Pairs of bytes whose folded values differ, including the letters'
     // neighbours and the high bytes, at position p in turn.
     static const char kDiffering[][2] = {{'a', 'b'},     {'_', 'a'},    {'`', '@'}, {'{', '['},      {'\xE9', '\xC9'},
                                          {'z', 'Z' + 1}, {'A', '\x80'}, {'0', '/'}, {'\x7F', '\xFF'}};
     for (std::size_t length = 0; length <= kLongest; ++length) {
-        const std::string same = kText.substr(0, length);
+        const std::string same = longText().substr(0, length);
         const std::string other = flipped.substr(0, length);
         for (std::size_t alignA = 0; alignA < kAlignments; ++alignA) {
             for (const std::size_t alignB : {alignA, (alignA + length + 5) % kAlignments}) {
                 SCOPED_TRACE("length " + std::to_string(length) + ", alignments " + std::to_string(alignA) + " and " +
                              std::to_string(alignB));
                 const auto check = [&](std::string_view a, std::string_view b) {
-                    const std::string_view first = firstBuffer.place(a, alignA);
-                    const std::string_view second = secondBuffer.place(b, alignB);
-                    const std::string problem = disagreement(first, second);
-                    ASSERT_EQ(problem, "")
+                    const std::string_view placedA = firstBuffer.place(a, alignA);
+                    const std::string_view placedB = secondBuffer.place(b, alignB);
+                    ASSERT_EQ(disagreement(placedA, placedB), "")
                         << testing::PrintToString(std::string(a)) << " vs " << testing::PrintToString(std::string(b));
-                    ASSERT_EQ(disagreement(second, first), "");
+                    ASSERT_EQ(disagreement(placedB, placedA), "");
                 };
                 check(same, same);
                 check(same, other);
@@ -180,7 +182,7 @@ TEST(CppViewBlocks, ViewsEndingAtAGuardPage) {
     GuardedMemory firstMemory;
     GuardedMemory secondMemory;
     GuardedMemory keyMemory;
-    const std::string flipped = otherCase(kText);
+    const std::string flipped = otherCase(longText());
     for (std::size_t length = 0; length <= kLongest; ++length) {
         SCOPED_TRACE("length " + std::to_string(length));
         std::string last = flipped.substr(0, length);
@@ -188,7 +190,7 @@ TEST(CppViewBlocks, ViewsEndingAtAGuardPage) {
             last.back() = '\xFF';
         }
         for (const std::string& second : {flipped.substr(0, length), last}) {
-            const std::string_view a(firstMemory.placeAtEnd(std::string_view(kText).substr(0, length)), length);
+            const std::string_view a(firstMemory.placeAtEnd(std::string_view(longText()).substr(0, length)), length);
             const std::string_view b(secondMemory.placeAtEnd(second), length);
             ASSERT_EQ(disagreement(a, b), "");
             ASSERT_EQ(disagreement(b, a), "");

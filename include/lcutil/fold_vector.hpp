@@ -39,11 +39,12 @@ using Block = __m128i;
 inline Block foldBlock(const char* at) noexcept {
     Block bytes;
     std::memcpy(&bytes, at, sizeof bytes);
-    // 'a' + 0x1F is 0x80, the lowest signed byte: the 26 letters are the
-    // bytes below 0x80 + 26 after the addition, as signed values.
-    const Block shifted = _mm_add_epi8(bytes, _mm_set1_epi8(0x1F));
-    const Block lower = _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(0x80 + 26)));
-    return _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+    // As signed values the bytes from 0x80 on are negative, so the letters
+    // are the bytes above 0x60 and below 0x7B; each has the case bit set,
+    // and clearing it is the subtraction.
+    const Block lower =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x60)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7B)));
+    return _mm_xor_si128(bytes, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
 }
 
 // Bit i set where byte i of the two folded blocks differs.
