@@ -207,7 +207,7 @@ TEST(CppViewBlocks, ViewsEndingAtAGuardPage) {
 TEST(CppViewBlocks, ThePlatformsCodeIsChosen) {
 #if defined(LCUTIL_PORTABLE)
     const bool expectVector = false;
-#elif defined(__x86_64__) || defined(_M_X64) || defined(__SSE2__)
+#elif defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
     const bool expectVector = true;
 #elif (defined(__aarch64__) || defined(_M_ARM64)) && \
     !(defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
