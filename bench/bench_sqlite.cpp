@@ -2,8 +2,9 @@
 // Google Benchmark: SELECT x FROM t ORDER BY x COLLATE <collation> and
 // CREATE INDEX ON t(x COLLATE <collation>) over the same generated file
 // paths, with lcUtil's LCUTIL (linked in, and loaded as the extension),
-// SQLite's NOCASE, and BINARY for scale. Names are
-// "<statement>/<collation>/<rows>", the statement order-by or create-index,
+// SQLite's NOCASE, and BINARY for scale; CREATE INDEX also through a
+// registered collation that only calls memcmp (MEMCMP) and on lower(x).
+// Names are "<statement>/<collation>/<rows>", the statement order-by or create-index,
 // with "-mixed" where 30 % of the letters of the paths are case-flipped at
 // random; the collation is the only difference.
 
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -82,6 +84,14 @@ struct CloseDatabase {
 };
 using Database = std::unique_ptr<sqlite3, CloseDatabase>;
 
+// A collation that only calls memcmp, registered as any collation is: the
+// ceiling for a registered collation, since SQLite's cost per call is in it.
+int memcmpCollation(void* /*unused*/, int firstSize, const void* first, int secondSize, const void* second) {
+    const int common = firstSize < secondSize ? firstSize : secondSize;
+    const int order = std::memcmp(first, second, static_cast<std::size_t>(common));
+    return order != 0 ? order : firstSize - secondSize;
+}
+
 // An in-memory table t(x) of `rows` paths, sorted in memory on one thread,
 // on a connection with LCUTIL linked in or loaded.
 Database openDatabase(std::size_t rows, bool loaded, bool mixed) {
@@ -94,6 +104,7 @@ Database openDatabase(std::size_t rows, bool loaded, bool mixed) {
     } else {
         check(lcutil_sqlite_register(raw), raw, "lcutil_sqlite_register");
     }
+    check(sqlite3_create_collation(raw, "MEMCMP", SQLITE_UTF8, nullptr, memcmpCollation), raw, "MEMCMP");
     check(sqlite3_exec(raw,
                        "PRAGMA temp_store = MEMORY; PRAGMA cache_size = -1000000; PRAGMA threads = 0;"
                        "CREATE TABLE t(x TEXT); BEGIN",
@@ -143,7 +154,10 @@ void orderBy(benchmark::State& state, const char* collation, bool loaded, bool m
 void createIndex(benchmark::State& state, const char* collation, bool loaded, bool mixed) {
     const auto rows = static_cast<std::size_t>(state.range(0));
     sqlite3* db = database(rows, loaded, mixed);
-    const std::string create = std::string("CREATE INDEX i ON t(x COLLATE ") + collation + ")";
+    // "lower": an index on lower(x) in SQLite's own BINARY order.
+    const std::string create = std::string(collation) == "lower"
+                                   ? std::string("CREATE INDEX i ON t(lower(x))")
+                                   : std::string("CREATE INDEX i ON t(x COLLATE ") + collation + ")";
     for (auto _ : state) {
         check(sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr), db, "create index");
         state.PauseTiming();
@@ -169,6 +183,14 @@ int main(int argc, char** argv) {
     };
     for (const bool mixed : {false, true}) {
         const std::string input = mixed ? "-mixed/" : "/";
+        // CREATE INDEX only: against a registered memcmp collation and an
+        // index on lower(x).
+        for (const char* peer : {"MEMCMP", "lower"}) {
+            benchmark::RegisterBenchmark(("create-index" + input + peer).c_str(), createIndex, peer, false, mixed)
+                ->Arg(1000)
+                ->Arg(1000000)
+                ->Unit(benchmark::kMillisecond);
+        }
         for (const Candidate& c : candidates) {
             benchmark::RegisterBenchmark(("order-by" + input + c.name).c_str(), orderBy, c.collation, c.loaded, mixed)
                 ->Arg(1000)

@@ -35,6 +35,9 @@ install(TARGETS lcUtil
 
 install(FILES "${PROJECT_SOURCE_DIR}/include/lcUtil.h" "${PROJECT_SOURCE_DIR}/include/lcUtil.hpp"
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT Development)
+# The one-concern headers that lcUtil.hpp includes.
+install(FILES "${PROJECT_SOURCE_DIR}/include/lcutil/fold_vector.hpp"
+    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/lcutil" COMPONENT Development)
 
 install(EXPORT lcUtilTargets
     NAMESPACE lcUtil::

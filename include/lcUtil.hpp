@@ -41,6 +41,13 @@ extern "C" int __cdecl rand_s(unsigned int* value);
 #endif
 
 #include "lcUtil.h"
+#include "lcutil/fold_vector.hpp"
+
+// LCUTIL_PORTABLE, defined before the include, selects the portable word
+// code for everything here, the search included.
+#if defined(LCUTIL_PORTABLE) && !defined(LCUTIL_SEARCH_PORTABLE)
+#define LCUTIL_SEARCH_PORTABLE  // NOLINT(cppcoreguidelines-macro-usage)
+#endif
 
 namespace lcutil {
 
@@ -150,6 +157,42 @@ inline int compareWords(const char* a, const char* b, std::size_t common) noexce
     return differ != 0 ? decideInWord(a + last, b + last, differ) : 0;
 }
 
+#if defined(LCUTIL_FOLD_VECTOR)
+// The same for a `common` of 16 or more: 16 bytes at a time, folded in a
+// vector, the last 1 to 15 in the block that ends at `common`.
+inline int compareBlocks(const char* a, const char* b, std::size_t common) noexcept {
+    std::size_t position = 0;
+    for (; common - position >= 16; position += 16) {
+        const DifferMask differ = differingBytes(foldBlock(a + position), foldBlock(b + position));
+        if (differ != 0) {
+            const std::size_t at = position + firstDifferingByte(differ);
+            return decideBytes(static_cast<unsigned char>(a[at]), static_cast<unsigned char>(b[at]));
+        }
+    }
+    if (position == common) {
+        return 0;
+    }
+    const std::size_t last = common - 16;
+    const DifferMask differ = differingBytes(foldBlock(a + last), foldBlock(b + last));
+    if (differ == 0) {
+        return 0;
+    }
+    const std::size_t at = last + firstDifferingByte(differ);
+    return decideBytes(static_cast<unsigned char>(a[at]), static_cast<unsigned char>(b[at]));
+}
+#endif
+
+// The first of `common` positions whose folded bytes differ, or 0, for a
+// `common` of 8 or more: 16 bytes a step where the platform has vectors.
+inline int compareLong(const char* a, const char* b, std::size_t common) noexcept {
+#if defined(LCUTIL_FOLD_VECTOR)
+    if (common >= 16) {
+        return compareBlocks(a, b, common);
+    }
+#endif
+    return compareWords(a, b, common);
+}
+
 }  // namespace detail
 
 // Views are length-counted: no byte outside [data, data + size) is read, and
@@ -160,11 +203,12 @@ inline int compareWords(const char* a, const char* b, std::size_t common) noexce
 //
 // Inline, with no call. The first bytes are decided first, since keys that
 // differ mostly differ there. Views that share fewer than 8 bytes go byte
-// by byte, folded only where the bytes differ. Longer ones go 8 bytes at a
-// time, folded in a word, the last 1 to 7 bytes in the word that ends the
-// shorter view (its bytes before them are known to match), and the first
-// folded byte that differs is found in its word without a branch per byte,
-// so that case differences cost no mispredicted branch.
+// by byte, folded only where the bytes differ. Longer ones go 16 bytes at
+// a time in a vector (SSE2, NEON) or 8 in a word, folded there, the last
+// bytes in the block that ends the shorter view (its bytes before them are
+// known to match), and the first folded byte that differs is found from a
+// mask without a branch per byte, so that case differences cost no
+// mispredicted branch.
 inline int compare(std::string_view first, std::string_view second) noexcept {
     const std::size_t common = first.size() < second.size() ? first.size() : second.size();
     const char* const a = first.data();
@@ -179,7 +223,7 @@ inline int compare(std::string_view first, std::string_view second) noexcept {
             }
         }
     }
-    const int result = common < 8 ? detail::compareBytes(a, b, common) : detail::compareWords(a, b, common);
+    const int result = common < 8 ? detail::compareBytes(a, b, common) : detail::compareLong(a, b, common);
     if (result != 0) {
         return result;
     }
@@ -200,9 +244,11 @@ inline int compare(std::string_view first, std::string_view second) noexcept {
 }
 
 // True when the views have the same size and the same folded bytes, zero
-// bytes included: compare(first, second) == 0. Reads 8 bytes at a time,
-// the last 1 to 7 in the word that ends the views (below 8 bytes, in two
-// halves that may overlap, or bytes), never outside either view.
+// bytes included: compare(first, second) == 0. Reads 16 bytes at a time in
+// a vector where the platform has one (the last 1 to 15 in the block that
+// ends the views) or 8 in a word (the last 1 to 7 in the word that ends
+// them; below 8 bytes, in two halves that may overlap, or bytes), never
+// outside either view.
 inline bool equal(std::string_view first, std::string_view second) noexcept {
     const std::size_t size = first.size();
     if (size != second.size()) {
@@ -210,6 +256,17 @@ inline bool equal(std::string_view first, std::string_view second) noexcept {
     }
     const char* const a = first.data();
     const char* const b = second.data();
+#if defined(LCUTIL_FOLD_VECTOR)
+    if (size >= 16) {
+        std::size_t at = 0;
+        for (; size - at > 16; at += 16) {
+            if (detail::differingBytes(detail::foldBlock(a + at), detail::foldBlock(b + at)) != 0) {
+                return false;
+            }
+        }
+        return detail::differingBytes(detail::foldBlock(a + (size - 16)), detail::foldBlock(b + (size - 16))) == 0;
+    }
+#endif
     std::size_t position = 0;
     for (; size - position >= 8; position += 8) {
         const std::uint64_t wordA = detail::loadWord(a + position);
@@ -248,9 +305,22 @@ inline bool equal(std::string_view first, std::string_view second) noexcept {
 // view's size. The sign of compare(x, y) is the sign of comparing
 // sort_key(x) and sort_key(y) as unsigned bytes with a proper prefix first
 // (memcmp, then the shorter first; std::string's compare). Writes
-// text.size() bytes to `key`, reads each byte of the view once; thread-safe.
+// text.size() bytes to `key`, reads each byte of the view once or twice and
+// none outside it; thread-safe.
 inline void sort_key(std::string_view text, char* key) noexcept {
     const std::size_t size = text.size();
+#if defined(LCUTIL_FOLD_VECTOR)
+    if (size >= 16) {  // 16 bytes at a time, the last block ending the view
+        std::size_t at = 0;
+        for (; size - at > 16; at += 16) {
+            detail::storeFoldedBlock(text.data() + at, key + at);
+        }
+        // The bytes it shares with the block before are written again, with
+        // the same values.
+        detail::storeFoldedBlock(text.data() + (size - 16), key + (size - 16));
+        return;
+    }
+#endif
     std::size_t position = 0;
     for (; size - position >= 8; position += 8) {
         const std::uint64_t word = detail::foldWord(detail::loadWord(text.data() + position));
@@ -373,6 +443,17 @@ inline std::uint64_t absorb16(std::uint64_t state, const HashSecret& secret, std
     return multiplyMix(word0 ^ state ^ secret.first, word1 ^ state ^ secret.second);
 }
 
+// The same for the 16 bytes at `data`, folded: in a vector where the
+// platform has one, else as two words.
+inline std::uint64_t absorbBytes16(std::uint64_t state, const HashSecret& secret, const char* data) noexcept {
+#if defined(LCUTIL_FOLD_VECTOR)
+    const FoldedWords words = foldedWords(data);
+    return absorb16(state, secret, words.word0, words.word1);
+#else
+    return absorb16(state, secret, foldWord(loadHashWord(data)), foldWord(loadHashWord(data + 8)));
+#endif
+}
+
 // Hashes the folded bytes of [data, data + size), then the size: blocks of
 // 32 bytes in two lanes with their own start, then 16 bytes at a time, the
 // last 16 (or fewer) read as loadLastWords says, then a product of the
@@ -383,21 +464,24 @@ inline std::uint64_t hashFolded(const char* data, std::size_t size, const HashSe
     if (left > 32) {
         std::uint64_t lane1 = secret.first - secret.second;
         do {
-            state = absorb16(state, secret, foldWord(loadHashWord(data)), foldWord(loadHashWord(data + 8)));
-            lane1 = absorb16(lane1, secret, foldWord(loadHashWord(data + 16)), foldWord(loadHashWord(data + 24)));
+            state = absorbBytes16(state, secret, data);
+            lane1 = absorbBytes16(lane1, secret, data + 16);
             data += 32;
             left -= 32;
         } while (left > 32);
         state = multiplyMix(state ^ secret.first, lane1 ^ secret.second);
     }
     while (left > 16) {
-        state = absorb16(state, secret, foldWord(loadHashWord(data)), foldWord(loadHashWord(data + 8)));
+        state = absorbBytes16(state, secret, data);
         data += 16;
         left -= 16;
     }
-    const LastWords last = size > 16 ? LastWords{loadHashWord(data + left - 16), loadHashWord(data + left - 8)}
-                                     : loadLastWords(data, left);
-    state = absorb16(state, secret, foldWord(last.word0), foldWord(last.word1));
+    if (size > 16) {
+        state = absorbBytes16(state, secret, data + left - 16);
+    } else {
+        const LastWords last = loadLastWords(data, left);
+        state = absorb16(state, secret, foldWord(last.word0), foldWord(last.word1));
+    }
     return multiplyMix(state ^ secret.first, std::uint64_t{size} ^ secret.second);
 }
 
@@ -491,8 +575,8 @@ constexpr HashSecret secretForSeed(std::uint64_t seed) noexcept {
 // A hash of the folded bytes and the size of a view, keyed with a secret
 // drawn once per process from the operating system's random source
 // (getrandom or /dev/urandom; rand_s on Windows): hash{}(x) ==
-// hash{}(y) whenever equal(x, y). Bytes of the view are read 8 at a time, a
-// few of them twice, and nothing outside it. Transparent, for
+// hash{}(y) whenever equal(x, y). Bytes of the view are read 16 or 8 at a
+// time, a few of them twice, and nothing outside it. Transparent, for
 // std::unordered_map and std::unordered_set with equal_to (heterogeneous
 // find needs C++20).
 //

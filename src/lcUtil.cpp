@@ -13,7 +13,7 @@
 // - the result is exact: 0 - b where `first` ends, +a where only `second`
 //   ends (both as stored), fold(a) - fold(b) where the folded bytes differ.
 //
-// Shape of the walk. Positions go in blocks of kBlock = 32. A block is two
+// Shape of the walk. Positions go in blocks of kBlock = 32. A block is three
 // straight-line chains of 32 steps, unrolled, each step reading at a fixed
 // offset from the block's origin, each byte once, into a and b:
 // - the equal chain: per position two loads, a compare and a terminator
@@ -21,14 +21,21 @@
 //   both bytes, to the pair chain's test of the same position;
 // - the pair chain: per position two loads, an xor that must give the case
 //   bit alone, and one range test proving the pair a letter (nine
-//   instructions). Equal bytes there go back to the equal chain, to its test
-//   of the same position, so mixed-case text ("content-type" against
-//   "Content-Type") runs each stretch in its own chain; a terminator or any
-//   other difference decides.
-// Same-case text thus runs in the equal chain and text whose case differs in
-// the pair chain, neither with a taken branch per position; both chains end
-// a block by moving the two pointers on by 32, and every block starts in the
-// equal chain. Hops, terminators and decisions leave the chains sideways.
+//   instructions). Equal bytes there hop to the fold chain's test of the
+//   same position; a terminator or any other difference decides;
+// - the fold chain: per position two loads and three tests, each false only
+//   where the walk decides (twelve instructions): the xor of the bytes is 0
+//   or the case bit, the first byte is not the terminator, and a case pair
+//   is a letter (foldedMatch). No branch in it depends on which bytes differ
+//   in case, so text whose case is mixed at random ("content-type" against
+//   "Content-Type", or letters flipped at random) costs no mispredicted
+//   branch per position; the walk stays in it to the end.
+// Same-case text thus runs in the equal chain, text whose case differs at
+// every letter in the pair chain, and mixed text in the fold chain, with no
+// taken branch per position in any; each chain ends a block by moving the
+// two pointers on by 32. A block of the equal or pair chain is followed by
+// one that starts in the equal chain, one of the fold chain by the fold
+// chain again. Hops, terminators and decisions leave the chains sideways.
 //
 // The first kShortCount = 4 positions are read in straight steps, each with
 // a decision of its own, for the many calls that decide in their first bytes
@@ -174,6 +181,22 @@ LCUTIL_INLINE bool sameLetter(unsigned& a, unsigned b) noexcept {
     return LCUTIL_LIKELY(caseBitPairIsLetter(a, b));
 }
 
+// The fold chain's test: true when a and b fold to the same byte and are not
+// the terminator. Its three tests are each false only where the walk
+// decides, so none depends on which bytes differ in case:
+// - a ^ b is 0 or the case bit;
+// - a is not the terminator (then neither is b);
+// - where a ^ b is the case bit, a + b - (2 * 'A' + 0x20) lies in 0..50, the
+//   two are a letter in its two cases (caseBitPairIsLetter). The product
+//   with a ^ b, 0 or 0x20, makes that test pass on equal bytes without a
+//   branch of its own: a difference below the range wraps to a large value.
+LCUTIL_INLINE bool foldedMatch(unsigned a, unsigned b) noexcept {
+    const unsigned difference = a ^ b;
+    constexpr unsigned kLetterSpan = 2U * (kLetterCount - 1U);
+    return LCUTIL_LIKELY((difference & ~kCaseBit) == 0U) && LCUTIL_LIKELY(a != 0U) &&
+           LCUTIL_LIKELY((a + b - (2U * kUpperA + kCaseBit)) * difference <= kLetterSpan * kCaseBit);
+}
+
 // The address `depth` bytes before `at`, as a chain's origin: the chain reads
 // only its steps from `depth` on, so every byte read lies at or after `at`.
 // Integer arithmetic, because a pointer before a string is not one C++ can
@@ -203,15 +226,15 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
 // takes them along to the other chain's test of the same position: from
 // the equal chain where they differ, from the pair chain where they are
 // equal and not the terminator.
-#define LCUTIL_EQUAL_STEP(label, k)                   \
-    equal_##label : a = byteAt(first + (k));          \
-    b = byteAt(second + (k));                         \
-    settle(a, b);                                     \
-    equalTest_##label : if (!LCUTIL_LIKELY(a == b)) { \
-        goto pairTest_##label;                        \
-    }                                                 \
-    if (!LCUTIL_LIKELY(a != 0U)) {                    \
-        return 0; /* both strings end here */         \
+#define LCUTIL_EQUAL_STEP(label, k)           \
+    equal_##label : a = byteAt(first + (k));  \
+    b = byteAt(second + (k));                 \
+    settle(a, b);                             \
+    if (!LCUTIL_LIKELY(a == b)) {             \
+        goto pairTest_##label;                \
+    }                                         \
+    if (!LCUTIL_LIKELY(a != 0U)) {            \
+        return 0; /* both strings end here */ \
     }
 
 #define LCUTIL_PAIR_STEP(label, k)                             \
@@ -225,7 +248,17 @@ LCUTIL_INLINE const char* before(const char* at, Index depth) noexcept {
             return decide(a, b);                               \
         }                                                      \
         keepOffHotPath(a);                                     \
-        goto equalTest_##label;                                \
+        goto foldTest_##label;                                 \
+    }
+
+#define LCUTIL_FOLD_STEP(label, k)                              \
+    foldStep_##label : LCUTIL_MAY_BE_UNUSED;                    \
+    a = byteAt(first + (k));                                    \
+    b = byteAt(second + (k));                                   \
+    settle(a, b);                                               \
+    foldTest_##label : if (!LCUTIL_LIKELY(foldedMatch(a, b))) { \
+        keepOffHotPath(b);                                      \
+        return decide(a, b);                                    \
     }
 
 #define LCUTIL_ENTER_AT(label, k) \
@@ -339,6 +372,15 @@ LCUTIL_INLINE std::int32_t walk(const char* first, const char* second, Index dep
     first += kBlock;
     second += kBlock;
     goto equal_00;
+
+    LCUTIL_EACH_STEP(LCUTIL_FOLD_STEP)
+    // block end of the fold chain: the walk stays in it to the end
+    if (kBounded && --blocks == 0) {
+        return 0;
+    }
+    first += kBlock;
+    second += kBlock;
+    goto foldStep_00;
 }
 
 // The bounded form at a count of 1 to kShortCount: its own steps, with no
@@ -358,6 +400,7 @@ LCUTIL_INLINE std::int32_t shortCount(const char* first, const char* second, std
 #undef LCUTIL_EIGHT_STEPS
 #undef LCUTIL_ENTER_AT
 #undef LCUTIL_PAIR_STEP
+#undef LCUTIL_FOLD_STEP
 #undef LCUTIL_EQUAL_STEP
 // NOLINTEND(cppcoreguidelines-avoid-goto,cppcoreguidelines-macro-usage,hicpp-avoid-goto,readability-function-cognitive-complexity,readability-function-size)
 

@@ -174,7 +174,7 @@ deb)
     [[ "$runtime_files" == "$expected" ]] || die "the runtime package holds:"$'\n'"$runtime_files"
     [[ -f "$work/dev/usr/include/lcUtil.h" ]] || die "development package lacks the header"
     [[ -L "$work/dev/usr/lib/$multiarch/liblcUtil.so" ]] || die "development package lacks the link liblcUtil.so"
-    for file in usr/include/lcUtil.h usr/include/lcUtil.hpp \
+    for file in usr/include/lcUtil.h usr/include/lcUtil.hpp usr/include/lcutil/fold_vector.hpp \
         "usr/lib/$multiarch/liblcUtil.so.$version" \
         "usr/lib/$multiarch/pkgconfig/lcUtil.pc" \
         "usr/lib/$multiarch/cmake/lcUtil/lcUtilConfig.cmake" \
