@@ -150,7 +150,7 @@ Span Keys::find(std::size_t index, const char* line, std::size_t size) const {
     const char* const end = line + size;
     const char* const first = startOf(key, line, end);
     const char* const last = std::max(first, endOf(key, line, end));
-    return {static_cast<std::uint32_t>(first - line), static_cast<std::uint32_t>(last - line)};
+    return {static_cast<std::size_t>(first - line), static_cast<std::size_t>(last - line)};
 }
 
 int Keys::compare(std::string_view first, std::string_view second) const {

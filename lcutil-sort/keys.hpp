@@ -33,8 +33,8 @@ constexpr int kBlankFields = -1;
 
 // Where a key lies in a line: [begin, end) as offsets from its start.
 struct Span {
-    std::uint32_t begin;
-    std::uint32_t end;
+    std::size_t begin;
+    std::size_t end;
 };
 
 // The keys of a sort, in the order they are compared.

@@ -188,12 +188,13 @@ unsigned parseThreads(const std::string& text) {
     return value > 256 ? 256U : static_cast<unsigned>(value);
 }
 
+// A COUNT beyond what size_t holds is more than any line in memory.
 std::size_t parsePrefix(const std::string& text) {
     std::uint64_t value = 0;
-    if (!parseNumber(text, std::numeric_limits<std::uint32_t>::max(), value)) {
-        bad("invalid COUNT '" + text + "': expected a number from 0 to 4294967295");
+    if (!parseNumber(text, UINT64_MAX, value)) {
+        bad("invalid COUNT '" + text + "': expected a number from 0 to 18446744073709551615");
     }
-    return static_cast<std::size_t>(value);
+    return value > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(value);
 }
 
 [[noreturn]] void unsupported(char letter) {

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -212,10 +214,7 @@ bool Reader::next(std::string_view& line) {
         // Keep the partial line, at the front of a buffer large enough.
         const std::size_t partial = end_ - begin_;
         if (partial == capacity_) {
-            std::unique_ptr<char[]> larger(new char[capacity_ * 2]);
-            std::memcpy(larger.get(), buffer_.get() + begin_, partial);
-            buffer_ = std::move(larger);
-            capacity_ *= 2;
+            grow();
         } else if (begin_ != 0) {
             std::memmove(buffer_.get(), buffer_.get() + begin_, partial);
         }
@@ -226,6 +225,24 @@ bool Reader::next(std::string_view& line) {
         end_ += got;
         atEnd_ = got == 0;
     }
+}
+
+void Reader::grow() {
+    const std::size_t partial = end_ - begin_;
+    std::unique_ptr<char[]> larger;
+    if (capacity_ <= SIZE_MAX / 2) {
+        try {
+            larger.reset(new char[capacity_ * 2]);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    if (!larger) {
+        throw Failure("out of memory: a line of more than " + std::to_string(partial) + " bytes in " + name_ +
+                      " does not fit in the memory this program can address");
+    }
+    std::memcpy(larger.get(), buffer_.get() + begin_, partial);
+    buffer_ = std::move(larger);
+    capacity_ *= 2;
 }
 
 // ---- temporary files ---------------------------------------------------------

@@ -85,7 +85,8 @@ private:
 
 // Lines from a descriptor it does not own, each without its delimiter; a
 // last line without one counts as a line. A line is valid until the next
-// call.
+// call. The buffer doubles for a line that does not fit; where memory runs
+// out for that, next() throws Failure.
 class Reader {
 public:
     Reader(int fd, std::string name, char delimiter, std::size_t bufferSize);
@@ -93,6 +94,8 @@ public:
     [[nodiscard]] const std::string& name() const { return name_; }
 
 private:
+    void grow();
+
     int fd_;
     std::string name_;
     char delimiter_;

@@ -54,6 +54,8 @@ expect_output "--prefix=1" "$data/sort_expected_n1.txt" --prefix=1 "$data/sort_i
 expect_output "--prefix 1" "$data/sort_expected_n1.txt" --prefix 1 "$data/sort_input.txt"
 expect_output "--prefix=0 keeps input order" "$data/sort_input.txt" --prefix=0 "$data/sort_input.txt"
 expect_output "--prefix=4294967295" "$data/sort_expected.txt" --prefix=4294967295 "$data/sort_input.txt"
+expect_output "--prefix=4294967296" "$data/sort_expected.txt" --prefix=4294967296 "$data/sort_input.txt"
+expect_output "--prefix=18446744073709551615" "$data/sort_expected.txt" --prefix=18446744073709551615 "$data/sort_input.txt"
 
 # Two files are sorted together; a last line without a newline gets one.
 printf 'b\nA' >"$work/one"
@@ -246,7 +248,7 @@ for letter in g h M V R d i; do
     expect_error "-$letter" "option -$letter is .*GNU sort" "-$letter" "$data/sort_input.txt"
 done
 expect_error "--prefix without COUNT" "needs a value" --prefix
-for bad in -1 4294967296 99999999999999999999 abc 1x "" " 1" +1; do
+for bad in -1 18446744073709551616 99999999999999999999 abc 1x "" " 1" +1; do
     expect_error "COUNT '$bad'" "invalid COUNT" --prefix="$bad" "$data/sort_input.txt"
 done
 for bad in "" x 12Q -5 1p 1KB b %; do
