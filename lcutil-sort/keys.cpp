@@ -44,7 +44,8 @@ const char* findSeparator(const char* at, const char* end, char separator) {
 }
 
 // A count as GNU sort reads it: blanks, an optional +, digits; SIZE_MAX
-// when it is too large. Returns the rest.
+// when it is too large. Returns the rest; where there are no digits, throws
+// Failure naming `what`, or returns nullptr when `what` is nullptr.
 const char* parseCount(const char* at, std::size_t& value, const char* what) {
     const char* digits = at;
     while (*digits == ' ' || (*digits >= '\t' && *digits <= '\r')) {
@@ -54,6 +55,9 @@ const char* parseCount(const char* at, std::size_t& value, const char* what) {
         ++digits;
     }
     if (*digits < '0' || *digits > '9') {
+        if (what == nullptr) {
+            return nullptr;
+        }
         throw Failure(std::string(what) + ": invalid count at start of '" + at + "'");
     }
     value = 0;
@@ -193,6 +197,34 @@ Key parseKey(const std::string& text, void (*unsupported)(char)) {
         badSpec(text, "stray character in field spec");
     }
     return key;
+}
+
+bool parseObsoleteKey(const std::string& start, const char* end, Key& key, void (*unsupported)(char)) {
+    key = Key();
+    const char* at = parseCount(start.c_str() + 1, key.startField, nullptr);
+    if (at != nullptr && *at == '.') {
+        at = parseCount(at + 1, key.startChar, nullptr);
+    }
+    if (at == nullptr || std::strspn(at, "bdfghiMnRrV") != std::strlen(at)) {
+        return false;
+    }
+    parseLetters(at, key, true, unsupported);
+    if (end != nullptr) {
+        const std::string text = end;
+        at = parseCount(end + 1, key.endField, "invalid number after '-'");
+        if (*at == '.') {
+            at = parseCount(at + 1, key.endChar, "invalid number after '.'");
+        }
+        // -F ends the key where -k ...,F does; -F.C is -k ...,F+1.C.
+        if (key.endChar == 0 && key.endField != 0) {
+            --key.endField;
+        }
+        at = parseLetters(at, key, false, unsupported);
+        if (*at != '\0') {
+            badSpec(text, "stray character in field spec");
+        }
+    }
+    return true;
 }
 
 int parseSeparator(const std::string& text, int current) {
