@@ -43,9 +43,12 @@ free_tmp_kib=$(df -Pk "$tmp" | awk 'NR == 2 { print $4 }')
 if [[ "$(od -An -tx1 -j4 -N1 "$tool" | tr -d ' ')" == 01 ]]; then
     size=2684354560 # 2.5 GiB
     for args in "" "-m" "-c" "-t, -k1,1"; do
-        # shellcheck disable=SC2086 # the options are meant to split into words
-        result=$("$lines" make fill a "$size" text '\n' | "$tool" $args 2>"$work/err" | "$lines" digest)
-        status=${PIPESTATUS[1]}
+        result=$("$lines" make fill a "$size" text '\n' | {
+            # shellcheck disable=SC2086 # the options are meant to split into words
+            "$tool" $args 2>"$work/err"
+            echo $? >"$work/status"
+        } | "$lines" digest)
+        status=$(cat "$work/status")
         if [[ $status -eq 2 ]]; then
             grep -q "out of memory" "$work/err" || fail "32-bit [$args]: exit 2 without 'out of memory': $(cat "$work/err")"
             [[ "$result" == "0 "* || "$args" == "-c" ]] || fail "32-bit [$args]: output on a failure: $result"
@@ -77,13 +80,13 @@ digest_of() {
     shift 2
     local -a input_args
     read -ra input_args <<<"$input"
-    if [[ $who == ours ]]; then
-        result=$("$lines" make "${input_args[@]}" | "$tool" "$@" 2>"$work/err-$who" | "$lines" digest)
-        status=${PIPESTATUS[1]}
-    else
-        result=$("$lines" make "${input_args[@]}" | LC_ALL=C sort -f -s "$@" 2>"$work/err-$who" | "$lines" digest)
-        status=${PIPESTATUS[1]}
-    fi
+    local -a sort=("$tool")
+    [[ $who == ours ]] || sort=(env LC_ALL=C sort -f -s)
+    result=$("$lines" make "${input_args[@]}" | {
+        "${sort[@]}" "$@" 2>"$work/err-$who"
+        echo $? >"$work/status-$who"
+    } | "$lines" digest)
+    status=$(cat "$work/status-$who")
     echo "$result $status"
 }
 
