@@ -33,10 +33,11 @@ const char* skipField(const char* at, const char* end) {
 
 // The separator at or after `at`, else `end`.
 const char* findSeparator(const char* at, const char* end, char separator) {
-    while (at < end && *at != separator) {
-        ++at;
+    if (at >= end) {
+        return end;
     }
-    return at;
+    const void* const found = std::memchr(at, separator, static_cast<std::size_t>(end - at));
+    return found == nullptr ? end : static_cast<const char*>(found);
 }
 
 [[noreturn]] void badSpec(const std::string& text, const char* what) {

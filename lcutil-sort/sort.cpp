@@ -343,11 +343,12 @@ std::uint64_t regularInputBytes(const Options& options) {
 // address (then a buffer with 64-bit offsets takes over the line).
 enum class Filled { more, last, widen };
 
-// The unrecorded text of a buffer that gives way to a larger one: the
-// bytes, how many of them were searched for a delimiter, whether the input
-// has ended, the line statistics, and the larger size wanted.
+// The buffer of a chunk that gives way to a larger one, with its
+// unrecorded text at the front: the text's size, how much of it was
+// searched for a delimiter, whether the input has ended, the line
+// statistics, and the larger size wanted.
 struct Leftover {
-    const char* text;
+    BigBuffer block;
     std::size_t size;
     std::size_t scanned;
     bool inputDone;
@@ -392,15 +393,12 @@ public:
         }
         startPopulating(static_cast<std::size_t>(std::min<std::uint64_t>(expected, slots_ * sizeof(Record) / 2)));
     }
-    // Takes over the text of a buffer whose offsets were too narrow.
-    Chunk(const Leftover& leftover, char delimiter, const Layout& layout)
+    // Takes over the buffer of a chunk whose offsets were too narrow.
+    Chunk(Leftover leftover, char delimiter, const Layout& layout)
         : delimiter_(delimiter), layout_(layout), slots_(leftover.capacity / sizeof(Record)) {
-        try {
-            allocate(slots_);
-        } catch (const std::bad_alloc&) {
-            lineTooLong(leftover.size);
-        }
-        std::memcpy(text_, leftover.text, leftover.size);
+        block_ = std::move(leftover.block);
+        text_ = block_.data();
+        resize(slots_, leftover.size);
         low_ = slots_;
         textEnd_ = leftover.size;
         scanned_ = leftover.scanned;
@@ -448,15 +446,21 @@ public:
         }
     }
 
-    [[nodiscard]] Record* records() const { return store_.get() + low_; }
+    [[nodiscard]] Record* records() const { return recordsAt() + low_; }
     [[nodiscard]] std::size_t count() const { return slots_ - low_; }
     [[nodiscard]] const char* text() const { return text_; }
     // The longest line of the last fill, without its delimiter.
     [[nodiscard]] std::size_t longest() const { return longest_; }
-    // After Filled::widen: what a larger buffer takes over.
-    [[nodiscard]] Leftover leftover() const {
-        return {text_ + lineStart_, textEnd_ - lineStart_, scanned_ - lineStart_,      inputDone_,
-                totalBytes_,        totalLines_,           slots_ * sizeof(Record) * 2};
+    // After Filled::widen: the buffer, for a chunk with wider offsets.
+    [[nodiscard]] Leftover release() {
+        stopPopulating();
+        if (lineStart_ != 0) {
+            std::memmove(text_, text_ + lineStart_, textEnd_ - lineStart_);
+        }
+        Leftover leftover{std::move(block_), textEnd_ - lineStart_, scanned_ - lineStart_,      inputDone_,
+                          totalBytes_,       totalLines_,           slots_ * sizeof(Record) * 2};
+        text_ = nullptr;
+        return leftover;
     }
 
 private:
@@ -499,16 +503,23 @@ private:
         }
     }
 
+    [[nodiscard]] Record* recordsAt() const {
+        return reinterpret_cast<Record*>(text_);  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+    }
+
+    // A new buffer of `slots` records; bad_alloc where there is no memory.
     void allocate(std::size_t slots) {
-        // Not make_unique: its zeroed records would touch every page.
-        std::unique_ptr<Record[]> store(new Record[slots]);  // NOLINT(modernize-make-unique)
-        adviseHugePages(store.get(), slots * sizeof(Record));
-        char* const text = reinterpret_cast<char*>(store.get());  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
-        if (store_) {
-            std::memcpy(text, text_ + lineStart_, textEnd_ - lineStart_);
+        block_ = BigBuffer(slots * sizeof(Record));
+        text_ = block_.data();
+    }
+
+    // The buffer, its first `keep` bytes kept, to `slots` records; a Failure
+    // that names a line of `keep` bytes where there is no memory.
+    void resize(std::size_t slots, std::size_t keep) {
+        if (!block_.resize(slots * sizeof(Record))) {
+            lineTooLong(keep);
         }
-        store_ = std::move(store);
-        text_ = text;
+        text_ = block_.data();
     }
 
     // A buffer twice the size, when one line does not fit (no records yet);
@@ -521,11 +532,10 @@ private:
             }
             lineTooLong(textEnd_ - lineStart_);
         }
-        try {
-            allocate(slots_ * 2);
-        } catch (const std::bad_alloc&) {
-            lineTooLong(textEnd_ - lineStart_);
+        if (lineStart_ != 0) {
+            std::memmove(text_, text_ + lineStart_, textEnd_ - lineStart_);
         }
+        resize(slots_ * 2, textEnd_ - lineStart_);
         textEnd_ -= lineStart_;
         scanned_ -= lineStart_;
         lineStart_ = 0;
@@ -534,12 +544,15 @@ private:
         return true;
     }
 
-    // Moves the unrecorded rest to the front.
+    // Moves the unrecorded rest to the front (none of it up to scanned_
+    // holds a delimiter).
     void carryOver() {
-        std::memmove(text_, text_ + lineStart_, textEnd_ - lineStart_);
+        if (lineStart_ != 0) {
+            std::memmove(text_, text_ + lineStart_, textEnd_ - lineStart_);
+        }
         textEnd_ -= lineStart_;
+        scanned_ -= lineStart_;
         lineStart_ = 0;
-        scanned_ = 0;
     }
 
     // Adds a record for each complete line read: all of them, or until the
@@ -563,7 +576,7 @@ private:
             }
             const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - text_);
             const std::size_t length = end - lineStart_;
-            store_[--low_] = layout_.make(text_, lineStart_, length);
+            recordsAt()[--low_] = layout_.make(text_, lineStart_, length);
             longest_ = std::max(longest_, length);
             totalBytes_ += length + 1;
             ++totalLines_;
@@ -585,8 +598,8 @@ private:
     char delimiter_;
     Layout layout_;
     std::size_t slots_;
-    std::unique_ptr<Record[]> store_;
-    char* text_ = nullptr;
+    BigBuffer block_;
+    char* text_ = nullptr;       // the block: text from the front, records from the back
     std::size_t low_ = 0;        // records occupy [low_, slots_)
     std::size_t textEnd_ = 0;    // bytes of text read
     std::size_t lineStart_ = 0;  // the first byte not yet in a record
@@ -650,7 +663,7 @@ void sortWith(const Options& options, const Order& order, TempFiles& temps, Sink
 #if SIZE_MAX > UINT32_MAX
         if (sorted == Sorted::widen) {
             // A line of more than 4 GiB, with what follows it: 64-bit offsets.
-            auto wide = std::make_unique<Chunk<Layout<std::uint64_t>>>(chunk->leftover(), options.delimiter,
+            auto wide = std::make_unique<Chunk<Layout<std::uint64_t>>>(chunk->release(), options.delimiter,
                                                                        Layout<std::uint64_t>(order));
             chunk.reset();
             sorted = sortFills(*wide, inputs, options, order, threads, temps, runs, sink);
