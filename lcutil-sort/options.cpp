@@ -461,28 +461,9 @@ public:
             return false;
         }
         if (name == "--check") {
-            const int meaning =
-                attached == nullptr
-                    ? 'c'
-                    : matchArgument(attached, {{"quiet", 'C'}, {"silent", 'C'}, {"diagnose-first", 'c'}});
-            if (meaning < 0) {
-                invalidArgument(meaning, attached, "check", "  - 'quiet', 'silent'\n  - 'diagnose-first'\n");
-            }
-            setCheck(static_cast<char>(meaning));
+            checkOption(attached);
         } else if (name == "--sort") {
-            const std::string value = valueOf(name, attached);
-            const int meaning = matchArgument(value, {{"general-numeric", 'g'},
-                                                      {"human-numeric", 'h'},
-                                                      {"month", 'M'},
-                                                      {"numeric", 'n'},
-                                                      {"random", 'R'},
-                                                      {"version", 'V'}});
-            if (meaning < 0) {
-                invalidArgument(meaning, value, "sort",
-                                "  - 'general-numeric'\n  - 'human-numeric'\n  - 'month'\n  - 'numeric'\n"
-                                "  - 'random'\n  - 'version'\n");
-            }
-            note(unsupportedMessage("--sort=" + value, static_cast<char>(meaning)));
+            sortOption(valueOf(name, attached));
         } else if (name == "--parallel") {
             options_.threads = parseThreads(valueOf(name, attached));
         } else if (name == "--prefix") {
@@ -497,22 +478,10 @@ public:
             addKey(valueOf(name, attached));
         } else if (name == "--field-separator") {
             options_.separator = parseSeparator(valueOf(name, attached), options_.separator);
-        } else if (option->letter != 0 && option->takes == Takes::nothing) {
-            if (std::strchr("dghiMnRV", option->letter) != nullptr) {
-                note(unsupportedMessage(name, option->letter));
-            } else {
-                shortOption(option->letter, "");
-            }
+        } else if (option->letter != 0) {
+            letterOption(*option, name);
         } else {
-            // --batch-size, --compress-program, --debug, --files0-from, --random-source
-            if (option->takes == Takes::value) {
-                const std::string value = valueOf(name, attached);
-                if ((name == "--compress-program" || name == "--random-source") && !once(name, value)) {
-                    bad(name == "--compress-program" ? "multiple compress programs specified"
-                                                     : "multiple random sources specified");
-                }
-            }
-            note("option " + name + " of GNU sort is not implemented by lcutil-sort (try --help)");
+            unimplemented(name, attached);
         }
         return true;
     }
@@ -546,6 +515,53 @@ public:
 private:
     static constexpr const char* kOpenFailed = "open failed:";
     static constexpr const char* kNoTempDir = "cannot create a temporary file in";
+
+    // --check[=WORD].
+    void checkOption(const char* attached) {
+        const int meaning = attached == nullptr
+                                ? 'c'
+                                : matchArgument(attached, {{"quiet", 'C'}, {"silent", 'C'}, {"diagnose-first", 'c'}});
+        if (meaning < 0) {
+            invalidArgument(meaning, attached, "check", "  - 'quiet', 'silent'\n  - 'diagnose-first'\n");
+        }
+        setCheck(static_cast<char>(meaning));
+    }
+    // --sort=WORD: every word is an ordering lcutil-sort does not do.
+    void sortOption(const std::string& value) {
+        const int meaning = matchArgument(value, {{"general-numeric", 'g'},
+                                                  {"human-numeric", 'h'},
+                                                  {"month", 'M'},
+                                                  {"numeric", 'n'},
+                                                  {"random", 'R'},
+                                                  {"version", 'V'}});
+        if (meaning < 0) {
+            invalidArgument(meaning, value, "sort",
+                            "  - 'general-numeric'\n  - 'human-numeric'\n  - 'month'\n  - 'numeric'\n"
+                            "  - 'random'\n  - 'version'\n");
+        }
+        note(unsupportedMessage("--sort=" + value, static_cast<char>(meaning)));
+    }
+    // A long option without a value that stands for a letter.
+    void letterOption(const LongOption& option, const std::string& name) {
+        if (std::strchr("dghiMnRV", option.letter) != nullptr) {
+            note(unsupportedMessage(name, option.letter));
+        } else {
+            shortOption(option.letter, "");
+        }
+    }
+    // --batch-size, --compress-program, --debug, --files0-from and
+    // --random-source: their values read (and the last two given once) as
+    // GNU sort reads them, then refused.
+    void unimplemented(const std::string& name, const char* attached) {
+        if (name != "--debug") {
+            const std::string value = valueOf(name, attached);
+            if ((name == "--compress-program" || name == "--random-source") && !once(name, value)) {
+                bad(name == "--compress-program" ? "multiple compress programs specified"
+                                                 : "multiple random sources specified");
+            }
+        }
+        note("option " + name + " of GNU sort is not implemented by lcutil-sort (try --help)");
+    }
 
     // Given more than once, the largest size counts, as in GNU sort.
     void setBufferSize(std::uint64_t size) {
@@ -608,7 +624,7 @@ private:
     // with POSIXLY_CORRECT or a _POSIX2_VERSION of 200112 to 200808 only when
     // a -POS2 follows (without POSIXLY_CORRECT). False: `arg` is a file.
     bool obsoleteKey(const std::string& arg) {
-        if (arg.size() < 1 || arg[0] != '+') {
+        if (arg.empty() || arg[0] != '+') {
             return false;
         }
         const bool withEnd = index_ + 1 < argc_ && argv_[index_ + 1][0] == '-' && argv_[index_ + 1][1] >= '0' &&

@@ -395,16 +395,18 @@ public:
     }
     // Takes over the buffer of a chunk whose offsets were too narrow.
     Chunk(Leftover leftover, char delimiter, const Layout& layout)
-        : delimiter_(delimiter), layout_(layout), slots_(leftover.capacity / sizeof(Record)) {
-        block_ = std::move(leftover.block);
-        text_ = block_.data();
+        : delimiter_(delimiter),
+          layout_(layout),
+          slots_(leftover.capacity / sizeof(Record)),
+          block_(std::move(leftover.block)),
+          text_(block_.data()),
+          low_(slots_),
+          textEnd_(leftover.size),
+          scanned_(leftover.scanned),
+          totalBytes_(leftover.totalBytes),
+          totalLines_(leftover.totalLines),
+          inputDone_(leftover.inputDone) {
         resize(slots_, leftover.size);
-        low_ = slots_;
-        textEnd_ = leftover.size;
-        scanned_ = leftover.scanned;
-        inputDone_ = leftover.inputDone;
-        totalBytes_ = leftover.totalBytes;
-        totalLines_ = leftover.totalLines;
     }
     Chunk(const Chunk&) = delete;
     Chunk& operator=(const Chunk&) = delete;
