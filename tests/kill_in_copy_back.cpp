@@ -22,7 +22,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -36,8 +35,26 @@ namespace {
 }
 
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // NOLINT(cppcoreguidelines-pro-type-vararg)
+    if (fd < 0) {
+        die("open " + path);
+    }
+    std::string content;
+    constexpr std::size_t kBlock = std::size_t{1} << 20U;
+    for (;;) {
+        const std::size_t at = content.size();
+        content.resize(at + kBlock);
+        const ssize_t got = ::read(fd, content.data() + at, kBlock);
+        if (got < 0) {
+            die("read " + path);
+        }
+        content.resize(at + static_cast<std::size_t>(got));
+        if (got == 0) {
+            break;
+        }
+    }
+    close(fd);
+    return content;
 }
 
 // Rewrites the file in place (its inode and links kept).
