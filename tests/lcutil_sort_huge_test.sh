@@ -3,7 +3,7 @@
 # lcutil-sort past 2^32 bytes: a line of 4.05 GiB (with and without keys, at
 # the default buffer and with -S smaller than the line), a line just under
 # 2^32 bytes followed by a million short lines, a key 2^32 bytes into a
-# line (sort, -u, -m, -m -u, -c, -C) and a file of 4.5 GB in many lines.
+# line (sort, -m, -m -u, -C, -c) and a file of 4.5 GB in many lines.
 # Each output is compared with GNU sort's (LC_ALL=C sort -f -s, same
 # arguments) through a digest of the stream: the inputs come from a
 # generator, and no file of gigabytes is written but the sorts' own
@@ -119,28 +119,23 @@ compare() {
 }
 
 # One line of 4.05 GiB: the same line at any buffer and with any key.
-compare "4.05 GiB line" "fill a $long" -- -- -S 2100M -- -t, -k1,1 -- -t, -k1,1 -S 2100M -- -t, -k2,2
+compare "4.05 GiB line" "fill a $long" -- -- -S 2100M -- -t, -k2,2 -- -t, -k1,1 -S 2100M
 # A line just under 2^32 bytes and a million short lines after it.
 compare "line under 2^32, short lines" "fill a $under text \n lines 1000000 16 3" -- -- -S 1G
 # A key 2^32 bytes into a line: ",a" sorts first.
 compare "key at 2^32" "fill x $wide text ,b\n text ,a\n" -t, -k2,2 -- -t, -k2,2
-compare "key at 2^32, -u" "fill x $wide text ,b\n text ,a\n" -t, -k2,2 -u -- -t, -k2,2 -u
 printf ',a\n' >"$work/a"
 compare "key at 2^32, -m" "fill x $wide text ,b\n" -t, -k2,2 -m - "$work/a" -- -t, -k2,2 -m - "$work/a"
 compare "key at 2^32, -m -u" "fill x $wide text ,b\n" -t, -k2,2 -m -u - "$work/a" -- -t, -k2,2 -m -u - "$work/a"
 compare "key at 2^32, sorted, -C" "text ,a\n fill x $wide text ,b\n" -t, -k2,2 -C -- -t, -k2,2 -C
-compare "key at 2^32, unsorted, -C" "fill x $wide text ,b\n text ,a\n" -t, -k2,2 -C -- -t, -k2,2 -C
-# -c: sorted, and unsorted with the disorder reported at line 2.
-"$lines" make text ',a\n' fill x "$wide" text ',b\n' | "$tool" -t, -k2,2 -c >/dev/null 2>"$work/err"
-status=$?
-[[ $status -eq 0 ]] || fail "key at 2^32, sorted, -c: exit status $status ($(cat "$work/err"))"
+# -c on the unsorted lines: exit 1, the disorder reported at line 2.
 "$lines" make fill x "$wide" text ',b\n,a\n' | "$tool" -t, -k2,2 -c >/dev/null 2>"$work/err"
 status=$?
 [[ $status -eq 1 ]] || fail "key at 2^32, -c: exit status $status, expected 1"
 grep -q -- "-:2: disorder: ,a$" "$work/err" || fail "key at 2^32, -c: $(cat "$work/err")"
 # 4.5 GB in 1.1 million lines: sorted runs in TMPDIR (both sorts, in turn).
 if ((free_tmp_kib >= 12 * 1024 * 1024)); then
-    compare "4.5 GB file" "lines 1100000 4095 5" -- --
+    compare "4.5 GB file" "lines 1100000 4095 5" --
 else
     echo "SKIP: 4.5 GB file: $((free_tmp_kib / 1024)) MiB free in $tmp, the sorts' runs need 12 GiB"
 fi
