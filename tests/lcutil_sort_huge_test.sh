@@ -10,8 +10,9 @@
 # temporary files. The cases run one at a time and need about 13 GiB of
 # memory; where less is available, or GNU sort is missing, the test is
 # skipped (exit 77) and says why. A 32-bit program (its address space is
-# too small for these lines) is run on a 2.5 GiB line instead: it either
-# gives the whole line or exits 2 with "out of memory" and no output.
+# too small for these lines) is run on a 600 MiB line, which it must give
+# whole, and a 2.5 GiB line instead: it either gives the whole line or exits
+# 2 with "out of memory" and no output.
 # usage: lcutil_sort_huge_test.sh PATH-TO-lcutil-sort PATH-TO-huge_lines
 set -uo pipefail
 
@@ -38,9 +39,21 @@ available_kib=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
 tmp=${TMPDIR:-/tmp}
 free_tmp_kib=$(df -Pk "$tmp" | awk 'NR == 2 { print $4 }')
 
-# A 32-bit build: a line longer than its address space allows ends in a
-# clean exit 2, in a sort, -m and -c alike; never a short line.
+# A 32-bit build: a line of 600 MiB comes out whole; a longer line than its
+# address space allows ends in a clean exit 2, in a sort, -m and -c alike;
+# never a short line.
 if [[ "$(od -An -tx1 -j4 -N1 "$tool" | tr -d ' ')" == 01 ]]; then
+    size=629145600 # 600 MiB
+    for args in "" "-m" "-t, -k1,1"; do
+        result=$("$lines" make fill a "$size" text '\n' | {
+            # shellcheck disable=SC2086 # the options are meant to split into words
+            "$tool" $args 2>"$work/err"
+            echo $? >"$work/status"
+        } | "$lines" digest)
+        status=$(cat "$work/status")
+        [[ $status -eq 0 && "$result" == "$((size + 1)) "* ]] ||
+            fail "32-bit [$args]: a line of $size bytes: exit $status, $result ($(cat "$work/err"))"
+    done
     size=2684354560 # 2.5 GiB
     for args in "" "-m" "-c" "-t, -k1,1"; do
         result=$("$lines" make fill a "$size" text '\n' | {
