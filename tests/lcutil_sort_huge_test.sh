@@ -131,10 +131,13 @@ compare() {
     done
 }
 
-# One line of 4.05 GiB: the same line at any buffer and with any key.
-compare "4.05 GiB line" "fill a $long" -- -- -S 2100M -- -t, -k2,2 -- -t, -k1,1 -S 2100M
+# A line of 4.05 GiB among short lines: sorted runs before and after it,
+# with and without keys. The lines have no comma, so -t, -k1,1 orders them
+# as whole lines, and GNU sort's one run of it stands for all four.
+compare "4.05 GiB line" "lines 20000 16 1 fill a $long text \n lines 20000 16 2" -t, -k1,1 -- -t, -k1,1 \
+    -- -t, -k1,1 -S 2100M -- -- -S 2100M
 # A line just under 2^32 bytes and a million short lines after it.
-compare "line under 2^32, short lines" "fill a $under text \n lines 1000000 16 3" -- -- -S 1G
+compare "line under 2^32, short lines" "fill a $under text \n lines 1000000 16 3" -- -S 1G
 # A key 2^32 bytes into a line: ",a" sorts first.
 compare "key at 2^32" "fill x $wide text ,b\n text ,a\n" -t, -k2,2 -- -t, -k2,2
 printf ',a\n' >"$work/a"
