@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# lcutil-sort past 2^32 bytes: a line of 4.05 GiB (with and without keys, at
-# the default buffer and with -S smaller than the line), a line just under
-# 2^32 bytes followed by a million short lines, a key 2^32 bytes into a
-# line (sort, -m, -m -u, -C, -c) and a file of 4.5 GB in many lines.
+# lcutil-sort past 2^32 bytes: a line of 4.05 GiB among short lines (with
+# and without keys, at the default buffer and with -S smaller than the
+# line), a line just under 2^32 bytes followed by a million short lines, a
+# key 2^32 bytes into a line (sort, -m, -m -u, -C, -c) and a file of 4.5 GB
+# in many lines. About 4 minutes on two cores.
 # Each output is compared with GNU sort's (LC_ALL=C sort -f -s, same
 # arguments) through a digest of the stream: the inputs come from a
 # generator, and no file of gigabytes is written but the sorts' own
