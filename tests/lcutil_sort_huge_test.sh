@@ -139,14 +139,17 @@ compare "4.05 GiB line" "lines 20000 16 1 fill a $long text \n lines 20000 16 2"
     -- -t, -k1,1 -S 2100M -- -- -S 2100M
 # A line just under 2^32 bytes and a million short lines after it.
 compare "line under 2^32, short lines" "fill a $under text \n lines 1000000 16 3" -- -S 1G
-# A key 2^32 bytes into a line: ",a" sorts first.
-compare "key at 2^32" "fill x $wide text ,b\n text ,a\n" -t, -k2,2 -- -t, -k2,2
-printf ',a\n' >"$work/a"
-compare "key at 2^32, -m" "fill x $wide text ,b\n" -t, -k2,2 -m - "$work/a" -- -t, -k2,2 -m - "$work/a"
-compare "key at 2^32, -m -u" "fill x $wide text ,b\n" -t, -k2,2 -m -u - "$work/a" -- -t, -k2,2 -m -u - "$work/a"
-compare "key at 2^32, sorted, -C" "text ,a\n fill x $wide text ,b\n" -t, -k2,2 -C -- -t, -k2,2 -C
-# -c on the unsorted lines: exit 1, the disorder reported at line 2.
-"$lines" make fill x "$wide" text ',b\n,a\n' | "$tool" -t, -k2,2 -c >/dev/null 2>"$work/err"
+# A key 2^32 bytes into a line: the long line is 2^32 b's and ",z", whose
+# key z a 32-bit span would take for the b at 1 (equal to ",b"'s, so that
+# ",b" would sort after it, -u would drop one, and ",c" would come out of
+# order).
+compare "key at 2^32" "fill b $wide text ,z\n text ,b\n" -t, -k2,2 -- -t, -k2,2
+printf ',b\n' >"$work/b"
+compare "key at 2^32, -m" "fill b $wide text ,z\n" -t, -k2,2 -m - "$work/b" -- -t, -k2,2 -m - "$work/b"
+compare "key at 2^32, -m -u" "fill b $wide text ,z\n" -t, -k2,2 -m -u - "$work/b" -- -t, -k2,2 -m -u - "$work/b"
+compare "key at 2^32, sorted, -C" "text ,c\n fill b $wide text ,z\n" -t, -k2,2 -C -- -t, -k2,2 -C
+# -c on unsorted lines: exit 1, the disorder reported at line 2.
+"$lines" make fill b "$wide" text ',z\n,a\n' | "$tool" -t, -k2,2 -c >/dev/null 2>"$work/err"
 status=$?
 [[ $status -eq 1 ]] || fail "key at 2^32, -c: exit status $status, expected 1"
 grep -q -- "-:2: disorder: ,a$" "$work/err" || fail "key at 2^32, -c: $(cat "$work/err")"
