@@ -17,6 +17,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A value of --check or --sort that is none of its words: exit 1, the
+// status GNU sort gives it.
+constexpr int kExitBadArgument = 1;
+class BadArgument : public Failure {
+public:
+    using Failure::Failure;
+};
+
 // "<what>: <strerror(error)>", thread-safe.
 std::string withError(const std::string& what, int error);
 

@@ -33,10 +33,11 @@ const char* skipField(const char* at, const char* end) {
 
 // The separator at or after `at`, else `end`.
 const char* findSeparator(const char* at, const char* end, char separator) {
-    while (at < end && *at != separator) {
-        ++at;
+    if (at >= end) {
+        return end;
     }
-    return at;
+    const void* const found = std::memchr(at, separator, static_cast<std::size_t>(end - at));
+    return found == nullptr ? end : static_cast<const char*>(found);
 }
 
 [[noreturn]] void badSpec(const std::string& text, const char* what) {
@@ -44,7 +45,8 @@ const char* findSeparator(const char* at, const char* end, char separator) {
 }
 
 // A count as GNU sort reads it: blanks, an optional +, digits; SIZE_MAX
-// when it is too large. Returns the rest.
+// when it is too large. Returns the rest; where there are no digits, throws
+// Failure naming `what`, or returns nullptr when `what` is nullptr.
 const char* parseCount(const char* at, std::size_t& value, const char* what) {
     const char* digits = at;
     while (*digits == ' ' || (*digits >= '\t' && *digits <= '\r')) {
@@ -54,6 +56,9 @@ const char* parseCount(const char* at, std::size_t& value, const char* what) {
         ++digits;
     }
     if (*digits < '0' || *digits > '9') {
+        if (what == nullptr) {
+            return nullptr;
+        }
         throw Failure(std::string(what) + ": invalid count at start of '" + at + "'");
     }
     value = 0;
@@ -150,7 +155,7 @@ Span Keys::find(std::size_t index, const char* line, std::size_t size) const {
     const char* const end = line + size;
     const char* const first = startOf(key, line, end);
     const char* const last = std::max(first, endOf(key, line, end));
-    return {static_cast<std::uint32_t>(first - line), static_cast<std::uint32_t>(last - line)};
+    return {static_cast<std::size_t>(first - line), static_cast<std::size_t>(last - line)};
 }
 
 int Keys::compare(std::string_view first, std::string_view second) const {
@@ -193,6 +198,34 @@ Key parseKey(const std::string& text, void (*unsupported)(char)) {
         badSpec(text, "stray character in field spec");
     }
     return key;
+}
+
+bool parseObsoleteKey(const std::string& start, const char* end, Key& key, void (*unsupported)(char)) {
+    key = Key();
+    const char* at = parseCount(start.c_str() + 1, key.startField, nullptr);
+    if (at != nullptr && *at == '.') {
+        at = parseCount(at + 1, key.startChar, nullptr);
+    }
+    if (at == nullptr || std::strspn(at, "bdfghiMnRrV") != std::strlen(at)) {
+        return false;
+    }
+    parseLetters(at, key, true, unsupported);
+    if (end != nullptr) {
+        const std::string text = end;
+        at = parseCount(end + 1, key.endField, "invalid number after '-'");
+        if (*at == '.') {
+            at = parseCount(at + 1, key.endChar, "invalid number after '.'");
+        }
+        // -F ends the key where -k ...,F does; -F.C is -k ...,F+1.C.
+        if (key.endChar == 0 && key.endField != 0) {
+            --key.endField;
+        }
+        at = parseLetters(at, key, false, unsupported);
+        if (*at != '\0') {
+            badSpec(text, "stray character in field spec");
+        }
+    }
+    return true;
 }
 
 int parseSeparator(const std::string& text, int current) {

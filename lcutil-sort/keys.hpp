@@ -33,8 +33,8 @@ constexpr int kBlankFields = -1;
 
 // Where a key lies in a line: [begin, end) as offsets from its start.
 struct Span {
-    std::uint32_t begin;
-    std::uint32_t end;
+    std::size_t begin;
+    std::size_t end;
 };
 
 // The keys of a sort, in the order they are compared.
@@ -63,6 +63,11 @@ private:
 // Parses the value of -k; throws Failure with GNU sort's message on a bad
 // one. A letter other than b, f and r goes to `unsupported` (which throws).
 Key parseKey(const std::string& text, void (*unsupported)(char));
+// Parses the obsolete key form +POS1 [-POS2] (`start` is "+POS1", `end`
+// "-POS2" or nullptr): fields and characters counted from 0, letters as in
+// -k. False when `start` is no +POS1 (then it names a file); throws Failure
+// on a bad -POS2.
+bool parseObsoleteKey(const std::string& start, const char* end, Key& key, void (*unsupported)(char));
 // Parses the value of -t: one byte, or "\0"; `current` is the separator of
 // an earlier -t or kBlankFields.
 int parseSeparator(const std::string& text, int current);

@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
     installSignalCleanup();
     try {
         return run(argc, argv);
+    } catch (const BadArgument& failure) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, failure.what());
+        return kExitBadArgument;
     } catch (const Failure& failure) {
         std::fprintf(stderr, "%s: %s\n", kProgram, failure.what());
     } catch (const std::bad_alloc&) {

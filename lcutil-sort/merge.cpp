@@ -92,7 +92,8 @@ void mergeGroup(std::vector<SortedFile>::iterator first, std::vector<SortedFile>
     std::vector<std::unique_ptr<Source>> sources;
     std::size_t index = 0;
     for (auto file = first; file != last; ++file) {
-        sources.push_back(std::make_unique<FileSource>(file->fd, file->name, delimiter, buffer, index++, order));
+        const std::size_t size = file->longest < SIZE_MAX - 1 ? std::max(buffer, file->longest + 2) : buffer;
+        sources.push_back(std::make_unique<FileSource>(file->fd, file->name, delimiter, size, index++, order));
     }
     mergeSources(sources, order, sink, false);
     for (auto file = first; file != last; ++file) {
@@ -117,13 +118,17 @@ void mergeFiles(std::vector<SortedFile> files, const Order& order, char delimite
             std::string dir;
             const int fd = temps.create(dir);
             const std::string name = "a temporary file in '" + dir + "'";
+            std::size_t longest = 0;
+            for (std::size_t file = begin; file != end; ++file) {
+                longest = std::max(longest, files[file].longest);
+            }
             Writer writer(fd, name, kWriteBuffer);
             Sink groupSink(writer, delimiter, order, unique);
             mergeGroup(files.begin() + static_cast<long>(begin), files.begin() + static_cast<long>(end), order,
                        delimiter, memory, maxBuffer, groupSink);
             writer.flush();
             rewind(fd, name);
-            merged.push_back({fd, name, true});
+            merged.push_back({fd, name, true, longest});
         }
         files = std::move(merged);
     }

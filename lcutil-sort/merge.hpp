@@ -78,12 +78,14 @@ private:
 // tie-breaker. `delimited` as for Sink::put.
 void mergeSources(std::vector<std::unique_ptr<Source>>& sources, const Order& order, Sink& sink, bool delimited);
 
-// A sorted file to merge: its descriptor, a name for messages, and whether
-// it is a temporary file to close when merged.
+// A sorted file to merge: its descriptor, a name for messages, whether it
+// is a temporary file to close when merged, and its longest line where
+// known (a run), whose buffer is then had before the merge writes a line.
 struct SortedFile {
     int fd;
     std::string name;
     bool temporary;
+    std::size_t longest = 0;
 };
 
 // Merges sorted files into the sink, at most kFanIn at a time: larger sets

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "failure.hpp"
 #include "system.hpp"
@@ -64,13 +67,18 @@ const char* const kHelp =
     "Keys compare in the same order as lines, and lines equal on every key keep\n"
     "their input order: the order of `LC_ALL=C sort -f -s` with the same keys.\n"
     "\n"
-    "-n is GNU sort's numeric sort, which lcutil-sort does not do: it is an error,\n"
-    "as are GNU sort's other ordering options (-d -g -h -i -M -R -V), also as\n"
-    "letters of a key.\n"
+    "The obsolete key form +POS1 [-POS2] is read as GNU sort reads it (fields and\n"
+    "characters counted from 0). Long options may be abbreviated.\n"
     "\n"
-    "Exit status: 0 on success; 1 when -c or -C finds a disorder; 2 on a bad\n"
-    "option, an unreadable file, a full disk, a write error or when memory runs\n"
-    "out (then a replaced output file is left as it was).\n";
+    "-n is GNU sort's numeric sort, which lcutil-sort does not do: it is an error,\n"
+    "as are GNU sort's other ordering options (-d -g -h -i -M -R -V, --sort), also\n"
+    "as letters of a key, and --batch-size, --compress-program, --debug,\n"
+    "--files0-from and --random-source.\n"
+    "\n"
+    "Exit status: 0 on success; 1 when -c or -C finds a disorder, or for a value\n"
+    "of --check or --sort that is none of its words; 2 on a bad option, an\n"
+    "unreadable file, a full disk, a write error or when memory runs out (then a\n"
+    "replaced output file is left as it was).\n";
 
 [[noreturn]] void bad(const std::string& message) {
     throw Failure(message + " (try --help)");
@@ -188,15 +196,25 @@ unsigned parseThreads(const std::string& text) {
     return value > 256 ? 256U : static_cast<unsigned>(value);
 }
 
+// A COUNT beyond what size_t holds is more than any line in memory.
 std::size_t parsePrefix(const std::string& text) {
     std::uint64_t value = 0;
-    if (!parseNumber(text, std::numeric_limits<std::uint32_t>::max(), value)) {
-        bad("invalid COUNT '" + text + "': expected a number from 0 to 4294967295");
+    if (!parseNumber(text, UINT64_MAX, value)) {
+        bad("invalid COUNT '" + text + "': expected a number from 0 to 18446744073709551615");
     }
-    return static_cast<std::size_t>(value);
+    return value > SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(value);
 }
 
-[[noreturn]] void unsupported(char letter) {
+// An option of GNU sort that lcutil-sort does not implement: the first one
+// given is reported once the command line has been read (as GNU sort
+// reads all of it before it refuses a combination), unless --help or
+// --version comes first.
+class Unsupported : public Failure {
+public:
+    using Failure::Failure;
+};
+
+std::string unsupportedMessage(const std::string& option, char letter) {
     const char* what = "an ordering option of GNU sort";
     switch (letter) {
         case 'n':
@@ -211,19 +229,142 @@ std::size_t parsePrefix(const std::string& text) {
         default:
             break;
     }
-    std::string message = std::string("option -") + letter + " is " + what + ", which lcutil-sort does not do";
+    std::string message = "option " + option + " is " + what + ", which lcutil-sort does not do";
     if (letter == 'n') {
         message += "; to order by the first COUNT bytes use --prefix=COUNT";
     } else if (letter == 'h') {
         message += "; for help use --help";
     }
-    bad(message);
+    return message + " (try --help)";
+}
+
+[[noreturn]] void unsupported(char letter) {
+    throw Unsupported(unsupportedMessage(std::string("-") + letter, letter));
+}
+
+// Long options: GNU sort's, then lcutil-sort's own. A name may be cut short
+// where that leaves one of GNU sort's names (as GNU sort allows), else one
+// of lcutil-sort's.
+enum class Takes { nothing, value, optionalValue };
+struct LongOption {
+    const char* name;
+    Takes takes;
+    char letter;  // the short option it stands for, else 0
+    bool gnu;
+};
+constexpr LongOption kLongOptions[] = {
+    {"ignore-leading-blanks", Takes::nothing, 'b', true},
+    {"check", Takes::optionalValue, 0, true},
+    {"compress-program", Takes::value, 0, true},
+    {"debug", Takes::nothing, 0, true},
+    {"dictionary-order", Takes::nothing, 'd', true},
+    {"ignore-case", Takes::nothing, 'f', true},
+    {"files0-from", Takes::value, 0, true},
+    {"general-numeric-sort", Takes::nothing, 'g', true},
+    {"ignore-nonprinting", Takes::nothing, 'i', true},
+    {"key", Takes::value, 'k', true},
+    {"merge", Takes::nothing, 'm', true},
+    {"month-sort", Takes::nothing, 'M', true},
+    {"numeric-sort", Takes::nothing, 'n', true},
+    {"human-numeric-sort", Takes::nothing, 'h', true},
+    {"version-sort", Takes::nothing, 'V', true},
+    {"random-sort", Takes::nothing, 'R', true},
+    {"random-source", Takes::value, 0, true},
+    {"sort", Takes::value, 0, true},
+    {"output", Takes::value, 'o', true},
+    {"reverse", Takes::nothing, 'r', true},
+    {"stable", Takes::nothing, 's', true},
+    {"batch-size", Takes::value, 0, true},
+    {"buffer-size", Takes::value, 'S', true},
+    {"field-separator", Takes::value, 't', true},
+    {"temporary-directory", Takes::value, 'T', true},
+    {"unique", Takes::nothing, 'u', true},
+    {"zero-terminated", Takes::nothing, 'z', true},
+    {"parallel", Takes::value, 0, true},
+    {"help", Takes::nothing, 0, true},
+    {"version", Takes::nothing, 0, true},
+    {"prefix", Takes::value, 0, false},
+};
+
+// The option `name` (without "--") stands for, or nullptr with the error
+// in `error`.
+const LongOption* findLong(const std::string& name, std::string& error) {
+    for (const LongOption& option : kLongOptions) {
+        if (name == option.name) {
+            return &option;
+        }
+    }
+    for (const bool gnu : {true, false}) {
+        std::vector<const LongOption*> found;
+        for (const LongOption& option : kLongOptions) {
+            if (option.gnu == gnu && std::string_view(option.name).substr(0, name.size()) == name) {
+                found.push_back(&option);
+            }
+        }
+        if (found.size() == 1) {
+            return found[0];
+        }
+        if (found.size() > 1) {
+            error = "option '--" + name + "' is ambiguous; possibilities:";
+            for (const LongOption* option : found) {
+                error += std::string(" '--") + option->name + "'";
+            }
+            return nullptr;
+        }
+    }
+    error = "unrecognized option '--" + name + "'";
+    return nullptr;
+}
+
+// GNU's reading of an option's value against a list: the whole word or an
+// abbreviation of words that mean the same. Returns the meaning, -1 for
+// none, -2 for an abbreviation of words that mean different things.
+int matchArgument(const std::string& value, const std::vector<std::pair<const char*, int>>& words) {
+    int meaning = -1;
+    for (const auto& [word, wordMeaning] : words) {
+        if (value == word) {
+            return wordMeaning;
+        }
+        if (std::string_view(word).substr(0, value.size()) == value) {
+            if (meaning >= 0 && meaning != wordMeaning) {
+                return -2;
+            }
+            meaning = wordMeaning;
+        }
+    }
+    return meaning;
+}
+
+// An invalid value of --check or --sort (`meaning` -1 or -2 as from
+// matchArgument): GNU sort exits 1 for these.
+[[noreturn]] void invalidArgument(int meaning, const std::string& value, const char* option, const char* valid) {
+    throw BadArgument(std::string(meaning == -2 ? "ambiguous" : "invalid") + " argument '" + value + "' for '--" +
+                      option + "'\nValid arguments are:\n" + valid + "Try 'lcutil-sort --help' for more information.");
+}
+
+// _POSIX2_VERSION as GNU sort reads it (200809 where unset or not a number).
+long posix2Version() {
+    const char* const text = std::getenv("_POSIX2_VERSION");  // NOLINT(concurrency-mt-unsafe)
+    long version = 200809;
+    if (text != nullptr && *text != '\0') {
+        char* end = nullptr;
+        const long value = std::strtol(text, &end, 10);
+        if (*end == '\0') {
+            version = value;
+        }
+    }
+    return version;
 }
 
 class Parser {
 public:
-    Parser(int argc, char** argv) : argc_(argc), argv_(argv) {}
+    Parser(int argc, char** argv)
+        : argc_(argc),
+          argv_(argv),
+          posixlyCorrect_(std::getenv("POSIXLY_CORRECT") != nullptr),  // NOLINT(concurrency-mt-unsafe)
+          traditional_(!(200112 <= posix2Version() && posix2Version() < 200809)) {}
     Options& result() { return options_; }
+    [[nodiscard]] const std::string& unsupported() const { return unsupported_; }
 
     // The value of an option: attached (`-oFILE`, `--output=FILE`, even
     // when empty after the '='), or the next argument.
@@ -232,7 +373,8 @@ public:
             return attached;
         }
         if (index_ + 1 >= argc_) {
-            bad("option " + name + " needs a value");
+            bad(name.size() == 2 ? "option requires an argument -- '" + name.substr(1) + "'"
+                                 : "option '" + name + "' requires an argument");
         }
         return argv_[++index_];
     }
@@ -242,7 +384,7 @@ public:
         const char* const attached = *rest == '\0' ? nullptr : rest;
         switch (letter) {
             case 'o':
-                options_.output = nonEmpty(valueOf("-o", attached), kOpenFailed);
+                setOutput(valueOf("-o", attached));
                 return true;
             case 'S':
                 setBufferSize(parseSize(valueOf("-S", attached), "-S"));
@@ -257,10 +399,8 @@ public:
                 options_.unique = true;
                 return false;
             case 'c':
-                options_.check = Check::diagnose;
-                return false;
             case 'C':
-                options_.check = Check::quiet;
+                setCheck(letter);
                 return false;
             case 'm':
                 options_.merge = true;
@@ -275,10 +415,13 @@ public:
                 options_.blanks = true;
                 return false;
             case 'k':
-                options_.keys.push_back(parseKey(valueOf("-k", attached), unsupported));
+                addKey(valueOf("-k", attached));
                 return true;
             case 't':
                 options_.separator = parseSeparator(valueOf("-t", attached), options_.separator);
+                return true;
+            case 'y':
+                skipSolarisY(attached);
                 return true;
             case 'n':
             case 'd':
@@ -288,92 +431,76 @@ public:
             case 'M':
             case 'R':
             case 'V':
-                unsupported(letter);
+                note(unsupportedMessage(std::string("-") + letter, letter));
+                return false;
             default:
-                bad(std::string("unknown option '-") + letter + "'");
+                bad(std::string("invalid option -- '") + letter + "'");
         }
     }
 
-    // Applies --key, --field-separator or --ignore-leading-blanks; false
-    // for another option.
-    bool keyOption(const std::string& arg) {
+    // Returns false for --help and --version, which end the parsing.
+    bool longOption(const std::string& arg) {
         const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
+        const std::string given = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
         const char* const attached = equals == std::string::npos ? nullptr : arg.c_str() + equals + 1;
-        if (name == "--key") {
-            options_.keys.push_back(parseKey(valueOf(name, attached), unsupported));
-        } else if (name == "--field-separator") {
-            options_.separator = parseSeparator(valueOf(name, attached), options_.separator);
-        } else if (name == "--ignore-leading-blanks" && attached == nullptr) {
-            options_.blanks = true;
-        } else {
+        std::string error;
+        const LongOption* const option = findLong(given, error);
+        if (option == nullptr) {
+            bad(error);
+        }
+        const std::string name = std::string("--") + option->name;
+        if (option->takes == Takes::nothing && attached != nullptr) {
+            bad("option '" + name + "' doesn't allow an argument");
+        }
+        if (name == "--help") {
+            options_.help = true;
             return false;
         }
-        return true;
-    }
-
-    void longOption(const std::string& arg) {
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        const char* const attached = equals == std::string::npos ? nullptr : arg.c_str() + equals + 1;
-        const auto noValue = [&] {
-            if (attached != nullptr) {
-                bad("option '" + name + "' takes no value");
-            }
-        };
-        if (name == "--output") {
-            options_.output = nonEmpty(valueOf(name, attached), kOpenFailed);
-        } else if (name == "--buffer-size") {
-            setBufferSize(parseSize(valueOf(name, attached), name));
-        } else if (name == "--temporary-directory") {
-            options_.tempDirs.push_back(nonEmpty(valueOf(name, attached), kNoTempDir));
+        if (name == "--version") {
+            options_.version = true;
+            return false;
+        }
+        if (name == "--check") {
+            checkOption(attached);
+        } else if (name == "--sort") {
+            sortOption(valueOf(name, attached));
         } else if (name == "--parallel") {
             options_.threads = parseThreads(valueOf(name, attached));
         } else if (name == "--prefix") {
             options_.prefix = parsePrefix(valueOf(name, attached));
-        } else if (name == "--check") {
-            const std::string how = attached == nullptr ? "diagnose-first" : attached;
-            if (how == "quiet" || how == "silent") {
-                options_.check = Check::quiet;
-            } else if (how == "diagnose-first") {
-                options_.check = Check::diagnose;
-            } else {
-                bad("invalid argument '" + how + "' for --check");
-            }
-        } else if (name == "--reverse") {
-            noValue();
-            options_.reverse = true;
-        } else if (name == "--unique") {
-            noValue();
-            options_.unique = true;
-        } else if (name == "--merge") {
-            noValue();
-            options_.merge = true;
-        } else if (name == "--zero-terminated") {
-            noValue();
-            options_.delimiter = '\0';
-        } else if (name == "--stable" || name == "--ignore-case") {
-            noValue();
-        } else if (name == "--help") {
-            options_.help = true;
-        } else if (name == "--version") {
-            options_.version = true;
+        } else if (name == "--output") {
+            setOutput(valueOf(name, attached));
+        } else if (name == "--buffer-size") {
+            setBufferSize(parseSize(valueOf(name, attached), name));
+        } else if (name == "--temporary-directory") {
+            options_.tempDirs.push_back(nonEmpty(valueOf(name, attached), kNoTempDir));
+        } else if (name == "--key") {
+            addKey(valueOf(name, attached));
+        } else if (name == "--field-separator") {
+            options_.separator = parseSeparator(valueOf(name, attached), options_.separator);
+        } else if (option->letter != 0) {
+            letterOption(*option, name);
         } else {
-            bad("unknown option '" + name + "'");
+            unimplemented(name, attached);
         }
+        return true;
     }
 
     void run() {
         bool optionsDone = false;
         for (; index_ < argc_; ++index_) {
             const std::string arg = argv_[index_];
-            if (optionsDone || arg == "-" || arg.size() < 2 || arg[0] != '-') {
-                options_.inputs.push_back(arg);
+            // POSIXLY_CORRECT: the arguments after the first file are files.
+            const bool file = optionsDone || (posixlyCorrect_ && !options_.inputs.empty() && !outputAfterFile(arg));
+            if (file || arg == "-" || arg.size() < 2 || arg[0] != '-') {
+                if (file || !obsoleteKey(arg)) {
+                    options_.inputs.push_back(arg);
+                }
             } else if (arg == "--") {
                 optionsDone = true;
             } else if (arg[1] == '-') {
-                if (!keyOption(arg)) {
-                    longOption(arg);
+                if (!longOption(arg)) {
+                    return;
                 }
             } else {
                 for (std::size_t i = 1; i < arg.size(); ++i) {
@@ -389,16 +516,149 @@ private:
     static constexpr const char* kOpenFailed = "open failed:";
     static constexpr const char* kNoTempDir = "cannot create a temporary file in";
 
+    // --check[=WORD].
+    void checkOption(const char* attached) {
+        const int meaning = attached == nullptr
+                                ? 'c'
+                                : matchArgument(attached, {{"quiet", 'C'}, {"silent", 'C'}, {"diagnose-first", 'c'}});
+        if (meaning < 0) {
+            invalidArgument(meaning, attached, "check", "  - 'quiet', 'silent'\n  - 'diagnose-first'\n");
+        }
+        setCheck(static_cast<char>(meaning));
+    }
+    // --sort=WORD: every word is an ordering lcutil-sort does not do.
+    void sortOption(const std::string& value) {
+        const int meaning = matchArgument(value, {{"general-numeric", 'g'},
+                                                  {"human-numeric", 'h'},
+                                                  {"month", 'M'},
+                                                  {"numeric", 'n'},
+                                                  {"random", 'R'},
+                                                  {"version", 'V'}});
+        if (meaning < 0) {
+            invalidArgument(meaning, value, "sort",
+                            "  - 'general-numeric'\n  - 'human-numeric'\n  - 'month'\n  - 'numeric'\n"
+                            "  - 'random'\n  - 'version'\n");
+        }
+        note(unsupportedMessage("--sort=" + value, static_cast<char>(meaning)));
+    }
+    // A long option without a value that stands for a letter.
+    void letterOption(const LongOption& option, const std::string& name) {
+        if (std::strchr("dghiMnRV", option.letter) != nullptr) {
+            note(unsupportedMessage(name, option.letter));
+        } else {
+            shortOption(option.letter, "");
+        }
+    }
+    // --batch-size, --compress-program, --debug, --files0-from and
+    // --random-source: their values read (and the last two given once) as
+    // GNU sort reads them, then refused.
+    void unimplemented(const std::string& name, const char* attached) {
+        if (name != "--debug") {
+            const std::string value = valueOf(name, attached);
+            if ((name == "--compress-program" || name == "--random-source") && !once(name, value)) {
+                bad(name == "--compress-program" ? "multiple compress programs specified"
+                                                 : "multiple random sources specified");
+            }
+        }
+        note("option " + name + " of GNU sort is not implemented by lcutil-sort (try --help)");
+    }
+
     // Given more than once, the largest size counts, as in GNU sort.
     void setBufferSize(std::uint64_t size) {
         options_.bufferSize = std::max(options_.bufferSize, static_cast<std::size_t>(size));
         options_.bufferSizeGiven = true;
+    }
+    // -o more than once: the same name only.
+    void setOutput(const std::string& name) {
+        if (outputGiven_ && name != options_.output) {
+            bad("multiple output files specified");
+        }
+        options_.output = nonEmpty(name, kOpenFailed);
+        outputGiven_ = true;
+    }
+    // -c and -C (or --check=quiet) exclude each other.
+    void setCheck(char letter) {
+        if (checkLetter_ != 0 && checkLetter_ != letter) {
+            bad("options '-cC' are incompatible");
+        }
+        checkLetter_ = letter;
+        options_.check = letter == 'C' ? Check::quiet : Check::diagnose;
+    }
+    void addKey(const std::string& text) {
+        try {
+            options_.keys.push_back(parseKey(text, lcsort::unsupported));
+        } catch (const Unsupported& error) {
+            note(error.what());
+        }
+    }
+    void note(const std::string& message) {
+        if (unsupported_.empty()) {
+            unsupported_ = message;
+        }
+    }
+    // True the first time `option` is given, or when given the same value.
+    bool once(const std::string& option, const std::string& value) {
+        std::string& seen = option == "--compress-program" ? compressProgram_ : randomSource_;
+        if (!seen.empty() && seen != value) {
+            return false;
+        }
+        seen = value;
+        return true;
+    }
+    // -y (Solaris): ignored, with its value when that is all digits.
+    void skipSolarisY(const char* attached) {
+        if (attached != nullptr) {
+            return;
+        }
+        const std::string value = valueOf("-y", nullptr);
+        if (value.find_first_not_of("0123456789") != std::string::npos) {
+            --index_;  // not a number: an operand
+        }
+    }
+    // With POSIXLY_CORRECT and the obsolete usage, -o FILE may follow a file.
+    [[nodiscard]] bool outputAfterFile(const std::string& arg) const {
+        return traditional_ && options_.check == Check::none && arg.size() >= 2 && arg[0] == '-' && arg[1] == 'o' &&
+               (arg.size() > 2 || index_ + 1 != argc_);
+    }
+    // +POS1 [-POS2] as a key, where GNU sort reads it so: by default, and
+    // with POSIXLY_CORRECT or a _POSIX2_VERSION of 200112 to 200808 only when
+    // a -POS2 follows (without POSIXLY_CORRECT). False: `arg` is a file.
+    bool obsoleteKey(const std::string& arg) {
+        if (arg.empty() || arg[0] != '+') {
+            return false;
+        }
+        const bool withEnd = index_ + 1 < argc_ && argv_[index_ + 1][0] == '-' && argv_[index_ + 1][1] >= '0' &&
+                             argv_[index_ + 1][1] <= '9';
+        traditional_ = traditional_ || (withEnd && !posixlyCorrect_);
+        if (!traditional_) {
+            return false;
+        }
+        Key key;
+        try {
+            if (!parseObsoleteKey(arg, withEnd ? argv_[index_ + 1] : nullptr, key, lcsort::unsupported)) {
+                return false;
+            }
+        } catch (const Unsupported& error) {
+            note(error.what());
+        }
+        if (withEnd) {
+            ++index_;
+        }
+        options_.keys.push_back(key);
+        return true;
     }
 
     Options options_;
     int argc_;
     char** argv_;
     int index_ = 1;
+    bool posixlyCorrect_;
+    bool traditional_;
+    bool outputGiven_ = false;
+    char checkLetter_ = 0;
+    std::string compressProgram_;
+    std::string randomSource_;
+    std::string unsupported_;
 };
 
 }  // namespace
@@ -414,19 +674,21 @@ Options parseOptions(int argc, char** argv) {
     if (options.help || options.version) {
         return options;
     }
+    if (!parser.unsupported().empty()) {
+        throw Failure(parser.unsupported());
+    }
     if (options.inputs.empty()) {
         options.inputs.emplace_back("-");
     }
     if (options.check != Check::none) {
-        if (!options.output.empty()) {
-            bad("options -c/-C and -o cannot be used together");
-        }
-        if (options.merge) {
-            bad("options -c/-C and -m cannot be used together");
-        }
+        const char letter = options.check == Check::quiet ? 'C' : 'c';
         if (options.inputs.size() > 1) {
-            bad("extra operand '" + options.inputs[1] + "': -c/-C checks one file");
+            bad("extra operand '" + options.inputs[1] + "' not allowed with -" + letter);
         }
+        if (!options.output.empty()) {
+            bad(std::string("options '-") + letter + "o' are incompatible");
+        }
+        options.merge = false;  // -c and -C check the one input, merged or not
     }
     return options;
 }

@@ -2,6 +2,7 @@
 #include "output.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
@@ -163,9 +164,34 @@ private:
     int fd_;
 };
 
+// Holds the signals that end the program (kCleanupSignals) on this thread
+// while it lives; one that arrives meanwhile acts when they are released.
+class TerminationHeld {
+public:
+    TerminationHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : kCleanupSignals) {
+            sigaddset(&held, signal);
+        }
+        pthread_sigmask(SIG_BLOCK, &held, &old_);
+    }
+    TerminationHeld(const TerminationHeld&) = delete;
+    TerminationHeld& operator=(const TerminationHeld&) = delete;
+    TerminationHeld(TerminationHeld&&) = delete;
+    TerminationHeld& operator=(TerminationHeld&&) = delete;
+    ~TerminationHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+
+private:
+    sigset_t old_{};
+};
+
 // Writes all that is left of `from` into the file `path` (opened now, with
-// O_TRUNC), as GNU sort writes its output.
+// O_TRUNC), as GNU sort writes its output. From the truncation to the last
+// byte the signals that end the program are held: FILE is never left
+// short by one, which takes effect once the copy is whole.
 void copyInto(int from, const std::string& fromName, const std::string& path, const std::string& name) {
+    const TerminationHeld held;
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg)
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {

@@ -11,6 +11,7 @@
 #include <exception>
 #include <limits>
 #include <new>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -43,22 +44,26 @@ constexpr std::size_t kWriteBuffer = std::size_t{1} << 20U;
 constexpr std::size_t kMaxRead = std::size_t{64} << 20U;
 
 // A line in the chunk: its key, where it starts, its length without the
-// delimiter (which follows it).
+// delimiter (which follows it). Offsets take 32 bits in a buffer of at most
+// 4 GiB, 64 bits in a larger one.
+template <typename Offset>
 struct Record {
     std::uint64_t key;
-    std::uint32_t start;
-    std::uint32_t length;
+    Offset start;
+    Offset length;
 };
-static_assert(sizeof(Record) == 16);
+static_assert(sizeof(Record<std::uint32_t>) == 16);
+static_assert(sizeof(Record<std::uint64_t>) == 24);
 
 // Makes the records of whole lines.
+template <typename Offset>
 class LineLayout {
 public:
-    using Record = lcsort::Record;
+    using Record = lcsort::Record<Offset>;
     explicit LineLayout(const Order& order) : prefix_(order.prefix()) {}
     [[nodiscard]] Record make(const char* text, std::size_t start, std::size_t length) const {
-        return {prefixKey(text + start, std::min(length, prefix_)), static_cast<std::uint32_t>(start),
-                static_cast<std::uint32_t>(length)};
+        return {prefixKey(text + start, std::min(length, prefix_)), static_cast<Offset>(start),
+                static_cast<Offset>(length)};
     }
 
 private:
@@ -71,13 +76,14 @@ private:
 // line has, input order). Records that still agree on all 8 bytes form a
 // group sorted again from depth + 8. Only integers are compared; each line
 // is read once per depth it needs.
-template <bool Reverse>
+template <bool Reverse, typename Record>
 class DepthLess {
 public:
     DepthLess(std::size_t depth, std::size_t prefix) : depth_(depth), prefix_(prefix) {}
     // How many of the 8 bytes from the depth on the line has.
     [[nodiscard]] std::size_t width(const Record& record) const {
-        return std::min<std::size_t>(std::min<std::size_t>(record.length, prefix_) - depth_, 8);
+        return std::min<std::size_t>(std::min<std::size_t>(static_cast<std::size_t>(record.length), prefix_) - depth_,
+                                     8);
     }
     bool operator()(const Record& a, const Record& b) const {
         if (a.key != b.key) {
@@ -96,7 +102,7 @@ private:
     std::size_t prefix_;
 };
 
-template <bool Reverse>
+template <bool Reverse, typename Record>
 void sortByDepth(Record* records, std::size_t count, const char* text, std::size_t prefix) {
     struct Range {
         Record* first;
@@ -111,11 +117,11 @@ void sortByDepth(Record* records, std::size_t count, const char* text, std::size
         Record* const last = first + range.count;
         if (range.depth != 0) {
             for (Record* record = first; record != last; ++record) {
-                const std::size_t size = std::min<std::size_t>(record->length, prefix);
+                const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(record->length), prefix);
                 record->key = prefixKey(text + record->start + range.depth, size - range.depth);
             }
         }
-        const DepthLess<Reverse> less{range.depth, prefix};
+        const DepthLess<Reverse, Record> less{range.depth, prefix};
         std::sort(first, last, less);
         for (Record* group = first; group != last;) {
             Record* end = group + 1;
@@ -132,6 +138,7 @@ void sortByDepth(Record* records, std::size_t count, const char* text, std::size
     }
 }
 
+template <typename Record>
 class RecordSource : public Source {
 public:
     RecordSource(const Record* first, const Record* last, const char* text, std::size_t prefix)
@@ -225,28 +232,32 @@ void sortPartsAndWrite(RecordType* records, std::size_t count, const char* text,
 }
 
 // Whole lines (or their first --prefix bytes).
-void sortAndWrite(Record* records, std::size_t count, const char* text, const Order& order, unsigned threads,
+template <typename Offset>
+void sortAndWrite(Record<Offset>* records, std::size_t count, const char* text, const Order& order, unsigned threads,
                   Sink& sink) {
     sortPartsAndWrite(
         records, count, text, order, threads, sink,
-        [&](Record* first, std::size_t size) {
+        [&](Record<Offset>* first, std::size_t size) {
             if (order.reverse()) {
                 sortByDepth<true>(first, size, text, order.prefix());
             } else {
                 sortByDepth<false>(first, size, text, order.prefix());
             }
         },
-        [&](Record* first, Record* last) { return std::make_unique<RecordSource>(first, last, text, order.prefix()); });
+        [&](Record<Offset>* first, Record<Offset>* last) {
+            return std::make_unique<RecordSource<Record<Offset>>>(first, last, text, order.prefix());
+        });
 }
 
 // Lines by keys.
-void sortAndWrite(KeyedRecord* records, std::size_t count, const char* text, const Order& order, unsigned threads,
-                  Sink& sink) {
+template <typename Offset>
+void sortAndWrite(KeyedRecord<Offset>* records, std::size_t count, const char* text, const Order& order,
+                  unsigned threads, Sink& sink) {
     sortPartsAndWrite(
         records, count, text, order, threads, sink,
-        [&](KeyedRecord* first, std::size_t size) { sortKeyed(first, size, text, order); },
-        [&](KeyedRecord* first, KeyedRecord* last) {
-            return std::make_unique<KeyedRecordSource>(first, last, text, order);
+        [&](KeyedRecord<Offset>* first, std::size_t size) { sortKeyed(first, size, text, order); },
+        [&](KeyedRecord<Offset>* first, KeyedRecord<Offset>* last) {
+            return std::make_unique<KeyedRecordSource<Offset>>(first, last, text, order);
         });
 }
 
@@ -294,7 +305,8 @@ private:
 
 // The buffer's size: the budget, no more than the inputs can need when they
 // are all regular files (only the pages used are ever touched), at most
-// 4 GiB so that offsets fit in 32 bits.
+// 4 GiB so that offsets fit in 32 bits (a line that needs more makes the
+// buffer grow, with 64-bit offsets).
 std::size_t chunkCapacity(const Options& options, std::size_t budget, std::size_t recordSize) {
     // Where size_t has 32 bits, the budget already fits.
     auto capacity = static_cast<std::size_t>(std::min<std::uint64_t>(budget, std::uint64_t{1} << 32U));
@@ -306,7 +318,9 @@ std::size_t chunkCapacity(const Options& options, std::size_t budget, std::size_
         }
         total += static_cast<std::uint64_t>(info.st_size);
     }
-    const std::uint64_t need = total * (recordSize + 1) + (std::uint64_t{1} << 16U);
+    const std::uint64_t perByte = recordSize + 1;
+    const std::uint64_t need =
+        total > (UINT64_MAX >> 1U) / perByte ? UINT64_MAX : total * perByte + (std::uint64_t{1} << 16U);
     capacity = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, need));
     return std::max<std::size_t>(capacity & ~std::size_t{15}, 4096);
 }
@@ -324,18 +338,48 @@ std::uint64_t regularInputBytes(const Options& options) {
     return total;
 }
 
+// How a fill of the sort buffer ends: more input to come, all input read,
+// or a line that needs a buffer larger than its records' offsets can
+// address (then a buffer with 64-bit offsets takes over the line).
+enum class Filled { more, last, widen };
+
+// The buffer of a chunk that gives way to a larger one, with its
+// unrecorded text at the front: the text's size, how much of it was
+// searched for a delimiter, whether the input has ended, the line
+// statistics, and the larger size wanted.
+struct Leftover {
+    BigBuffer block;
+    std::size_t size;
+    std::size_t scanned;
+    bool inputDone;
+    std::uint64_t totalBytes;
+    std::uint64_t totalLines;
+    std::size_t capacity;
+};
+
+[[noreturn]] void lineTooLong(std::size_t size) {
+    throw Failure("out of memory: a line of more than " + std::to_string(size) +
+                  " bytes does not fit in the memory this program can address");
+}
+
 // The sort buffer: text grows from its front, the records of complete lines
 // from its back, until they meet. A line cut off at the end is carried over
-// to the next fill. The layout makes a line's record. While the first fill
-// reads the `expected` bytes of text (0 with --parallel=1), a thread makes
-// their pages present ahead of it, and those of their records by the
-// average line so far; it stops when the fill ends.
+// to the next fill; a line that fills the whole buffer doubles it. The
+// layout makes a line's record. While the first fill reads the `expected`
+// bytes of text (0 with --parallel=1), a thread makes their pages present
+// ahead of it, and those of their records by the average line so far; it
+// stops when the fill ends.
 template <typename Layout>
 class Chunk {
 public:
     using Record = typename Layout::Record;
+    using Offset = decltype(Record::start);
+    // The largest buffer whose offsets fit in Offset.
+    static constexpr std::size_t kMaxBytes =
+        sizeof(Offset) < sizeof(std::size_t) ? static_cast<std::size_t>(std::uint64_t{1} << 32U) : SIZE_MAX;
+
     Chunk(std::size_t capacity, char delimiter, const Layout& layout, std::uint64_t expected)
-        : delimiter_(delimiter), layout_(layout), slots_(capacity / sizeof(Record)) {
+        : delimiter_(delimiter), layout_(layout), slots_(std::min(capacity, kMaxBytes) / sizeof(Record)) {
         for (;;) {
             try {
                 allocate(slots_);
@@ -349,32 +393,50 @@ public:
         }
         startPopulating(static_cast<std::size_t>(std::min<std::uint64_t>(expected, slots_ * sizeof(Record) / 2)));
     }
+    // Takes over the buffer of a chunk whose offsets were too narrow.
+    Chunk(Leftover leftover, char delimiter, const Layout& layout)
+        : delimiter_(delimiter),
+          layout_(layout),
+          slots_(leftover.capacity / sizeof(Record)),
+          block_(std::move(leftover.block)),
+          text_(block_.data()),
+          low_(slots_),
+          textEnd_(leftover.size),
+          scanned_(leftover.scanned),
+          totalBytes_(leftover.totalBytes),
+          totalLines_(leftover.totalLines),
+          inputDone_(leftover.inputDone) {
+        resize(slots_, leftover.size);
+    }
     Chunk(const Chunk&) = delete;
     Chunk& operator=(const Chunk&) = delete;
     Chunk(Chunk&&) = delete;
     Chunk& operator=(Chunk&&) = delete;
     ~Chunk() { stopPopulating(); }
 
-    // Fills the buffer from `inputs`; returns true when that took the last
-    // of the input.
-    bool fill(Inputs& inputs) {
+    // Fills the buffer from `inputs`.
+    Filled fill(Inputs& inputs) {
         carryOver();
         low_ = slots_;
+        longest_ = 0;
         for (;;) {
-            if (!recordLines()) {
+            const Recorded recorded = recordLines();
+            if (recorded != Recorded::all) {
                 stopPopulating();
-                return false;
+                return recorded == Recorded::full ? Filled::more : Filled::widen;
             }
             if (inputDone_) {
                 stopPopulating();
-                return lineStart_ == textEnd_;
+                return lineStart_ == textEnd_ ? Filled::last : Filled::more;
             }
             std::size_t room = low_ * sizeof(Record) - textEnd_;
             if (room == 0) {
                 if (low_ != slots_) {
-                    return false;
+                    return Filled::more;
                 }
-                grow();
+                if (!grow()) {
+                    return Filled::widen;
+                }
                 room = low_ * sizeof(Record) - textEnd_;
             }
             noteAverage();
@@ -386,11 +448,26 @@ public:
         }
     }
 
-    [[nodiscard]] Record* records() const { return store_.get() + low_; }
+    [[nodiscard]] Record* records() const { return recordsAt() + low_; }
     [[nodiscard]] std::size_t count() const { return slots_ - low_; }
     [[nodiscard]] const char* text() const { return text_; }
+    // The longest line of the last fill, without its delimiter.
+    [[nodiscard]] std::size_t longest() const { return longest_; }
+    // After Filled::widen: the buffer, for a chunk with wider offsets.
+    [[nodiscard]] Leftover release() {
+        stopPopulating();
+        if (lineStart_ != 0) {
+            std::memmove(text_, text_ + lineStart_, textEnd_ - lineStart_);
+        }
+        Leftover leftover{std::move(block_), textEnd_ - lineStart_, scanned_ - lineStart_,      inputDone_,
+                          totalBytes_,       totalLines_,           slots_ * sizeof(Record) * 2};
+        text_ = nullptr;
+        return leftover;
+    }
 
 private:
+    enum class Recorded { all, full, widen };
+
     void startPopulating(std::size_t size) {
         constexpr std::size_t kMinimum = std::size_t{8} << 20U;
         if (size < kMinimum) {
@@ -428,43 +505,62 @@ private:
         }
     }
 
-    void allocate(std::size_t slots) {
-        // Not make_unique: its zeroed records would touch every page.
-        std::unique_ptr<Record[]> store(new Record[slots]);  // NOLINT(modernize-make-unique)
-        adviseHugePages(store.get(), slots * sizeof(Record));
-        char* const text = reinterpret_cast<char*>(store.get());  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
-        if (store_) {
-            std::memcpy(text, text_ + lineStart_, textEnd_ - lineStart_);
-        }
-        store_ = std::move(store);
-        text_ = text;
+    [[nodiscard]] Record* recordsAt() const {
+        return reinterpret_cast<Record*>(text_);  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
     }
 
-    // A buffer twice the size, when one line does not fit (no records yet).
-    void grow() {
-        if (slots_ * sizeof(Record) >= (std::uint64_t{1} << 32U)) {
-            throw Failure("a line is longer than 4 GiB");
+    // A new buffer of `slots` records; bad_alloc where there is no memory.
+    void allocate(std::size_t slots) {
+        block_ = BigBuffer(slots * sizeof(Record));
+        text_ = block_.data();
+    }
+
+    // The buffer, its first `keep` bytes kept, to `slots` records; a Failure
+    // that names a line of `keep` bytes where there is no memory.
+    void resize(std::size_t slots, std::size_t keep) {
+        if (!block_.resize(slots * sizeof(Record))) {
+            lineTooLong(keep);
         }
+        text_ = block_.data();
+    }
+
+    // A buffer twice the size, when one line does not fit (no records yet);
+    // false when its offsets would not fit in Offset.
+    bool grow() {
         stopPopulating();
-        allocate(slots_ * 2);
+        if (slots_ * sizeof(Record) > kMaxBytes / 2) {
+            if (kMaxBytes < SIZE_MAX) {
+                return false;
+            }
+            lineTooLong(textEnd_ - lineStart_);
+        }
+        if (lineStart_ != 0) {
+            std::memmove(text_, text_ + lineStart_, textEnd_ - lineStart_);
+        }
+        resize(slots_ * 2, textEnd_ - lineStart_);
         textEnd_ -= lineStart_;
         scanned_ -= lineStart_;
         lineStart_ = 0;
         slots_ *= 2;
         low_ = slots_;
+        return true;
     }
 
-    // Moves the unrecorded rest to the front.
+    // Moves the unrecorded rest to the front (none of it up to scanned_
+    // holds a delimiter).
     void carryOver() {
-        std::memmove(text_, text_ + lineStart_, textEnd_ - lineStart_);
+        if (lineStart_ != 0) {
+            std::memmove(text_, text_ + lineStart_, textEnd_ - lineStart_);
+        }
         textEnd_ -= lineStart_;
+        scanned_ -= lineStart_;
         lineStart_ = 0;
-        scanned_ = 0;
     }
 
-    // Adds a record for each complete line read; false when the records
-    // have reached the text.
-    bool recordLines() {
+    // Adds a record for each complete line read: all of them, or until the
+    // records reach the text (full), or until a line needs a larger buffer
+    // than Offset allows (widen).
+    Recorded recordLines() {
         while (scanned_ < textEnd_) {
             const void* const found = std::memchr(text_ + scanned_, delimiter_, textEnd_ - scanned_);
             if (found == nullptr) {
@@ -473,19 +569,22 @@ private:
             }
             if (low_ == 0 || (low_ - 1) * sizeof(Record) < textEnd_) {
                 if (low_ != slots_) {
-                    return false;
+                    return Recorded::full;
                 }
-                grow();
+                if (!grow()) {
+                    return Recorded::widen;
+                }
                 continue;
             }
             const auto end = static_cast<std::size_t>(static_cast<const char*>(found) - text_);
             const std::size_t length = end - lineStart_;
-            store_[--low_] = layout_.make(text_, lineStart_, length);
+            recordsAt()[--low_] = layout_.make(text_, lineStart_, length);
+            longest_ = std::max(longest_, length);
             totalBytes_ += length + 1;
             ++totalLines_;
             lineStart_ = scanned_ = end + 1;
         }
-        return true;
+        return Recorded::all;
     }
 
     // How much to read into `room` bytes so that the records of the lines
@@ -501,12 +600,13 @@ private:
     char delimiter_;
     Layout layout_;
     std::size_t slots_;
-    std::unique_ptr<Record[]> store_;
-    char* text_ = nullptr;
+    BigBuffer block_;
+    char* text_ = nullptr;       // the block: text from the front, records from the back
     std::size_t low_ = 0;        // records occupy [low_, slots_)
     std::size_t textEnd_ = 0;    // bytes of text read
     std::size_t lineStart_ = 0;  // the first byte not yet in a record
     std::size_t scanned_ = 0;    // bytes searched for a delimiter
+    std::size_t longest_ = 0;
     std::uint64_t totalBytes_ = 0;
     std::uint64_t totalLines_ = 0;
     bool inputDone_ = false;
@@ -515,7 +615,40 @@ private:
     std::atomic<std::size_t> averageLine_{0};
 };
 
+// What became of the input a chunk sorted: written to the sink (it all
+// fitted), written as sorted runs, or left for a chunk with wider offsets.
+enum class Sorted { inMemory, runs, widen };
+
+// Fills the chunk and sorts each fill, into the sink when the first fill
+// holds all input, else into a new run each.
 template <typename Layout>
+Sorted sortFills(Chunk<Layout>& chunk, Inputs& inputs, const Options& options, const Order& order, unsigned threads,
+                 TempFiles& temps, std::vector<SortedFile>& runs, Sink& sink) {
+    for (;;) {
+        const Filled filled = chunk.fill(inputs);
+        if (filled == Filled::widen) {
+            return Sorted::widen;
+        }
+        if (filled == Filled::last && runs.empty()) {
+            sortAndWrite(chunk.records(), chunk.count(), chunk.text(), order, threads, sink);
+            return Sorted::inMemory;
+        }
+        std::string dir;
+        const int fd = temps.create(dir);
+        const std::string name = "a temporary file in '" + dir + "'";
+        runs.push_back({fd, name, true, chunk.longest()});
+        Writer writer(fd, name, kWriteBuffer);
+        Sink runSink(writer, options.delimiter, order, options.unique);
+        sortAndWrite(chunk.records(), chunk.count(), chunk.text(), order, threads, runSink);
+        writer.flush();
+        rewind(fd, name);
+        if (filled == Filled::last) {
+            return Sorted::runs;
+        }
+    }
+}
+
+template <template <typename> class Layout>
 void sortWith(const Options& options, const Order& order, TempFiles& temps, Sink& sink) {
     const std::size_t budget = memoryBudget(options);
     const unsigned threads = threadCount(options);
@@ -524,26 +657,22 @@ void sortWith(const Options& options, const Order& order, TempFiles& temps, Sink
     {
         // The buffer less room for the output and run writers' buffers.
         const std::size_t writers = std::min(budget / 4, std::size_t{3} << 20U);
-        Chunk<Layout> chunk(chunkCapacity(options, budget - writers, sizeof(typename Layout::Record)),
-                            options.delimiter, Layout(order), threads > 1 ? regularInputBytes(options) : 0);
-        for (;;) {
-            const bool last = chunk.fill(inputs);
-            if (last && runs.empty()) {
-                sortAndWrite(chunk.records(), chunk.count(), chunk.text(), order, threads, sink);
-                return;
-            }
-            std::string dir;
-            const int fd = temps.create(dir);
-            const std::string name = "a temporary file in '" + dir + "'";
-            runs.push_back({fd, name, true});
-            Writer writer(fd, name, kWriteBuffer);
-            Sink runSink(writer, options.delimiter, order, options.unique);
-            sortAndWrite(chunk.records(), chunk.count(), chunk.text(), order, threads, runSink);
-            writer.flush();
-            rewind(fd, name);
-            if (last) {
-                break;
-            }
+        using Narrow = Chunk<Layout<std::uint32_t>>;
+        auto chunk = std::make_unique<Narrow>(chunkCapacity(options, budget - writers, sizeof(typename Narrow::Record)),
+                                              options.delimiter, Layout<std::uint32_t>(order),
+                                              threads > 1 ? regularInputBytes(options) : 0);
+        Sorted sorted = sortFills(*chunk, inputs, options, order, threads, temps, runs, sink);
+#if SIZE_MAX > UINT32_MAX
+        if (sorted == Sorted::widen) {
+            // A line of more than 4 GiB, with what follows it: 64-bit offsets.
+            auto wide = std::make_unique<Chunk<Layout<std::uint64_t>>>(chunk->release(), options.delimiter,
+                                                                       Layout<std::uint64_t>(order));
+            chunk.reset();
+            sorted = sortFills(*wide, inputs, options, order, threads, temps, runs, sink);
+        }
+#endif
+        if (sorted == Sorted::inMemory) {
+            return;
         }
     }
     mergeFiles(std::move(runs), order, options.delimiter, options.unique, budget, temps, sink);

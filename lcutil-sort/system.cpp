@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -67,10 +69,13 @@ std::size_t memoryLimit() {
 
 void adviseHugePages(void* data, std::size_t size) {
 #if defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20U;
+    // Whole pages around the range: a large block from malloc is then one
+    // mapping advised as a whole, not split in three, so that realloc can
+    // still move it with mremap (which takes one mapping only).
+    constexpr std::uintptr_t kPage = 4096;
     // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr): page addresses
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
+    const auto begin = reinterpret_cast<std::uintptr_t>(data) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size + kPage - 1) & ~(kPage - 1);
     if (end > begin) {
         madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
     }
@@ -95,6 +100,72 @@ void populatePages(void* data, std::size_t size) {
     static_cast<void>(data);
     static_cast<void>(size);
 #endif
+}
+
+// ---- large buffers -----------------------------------------------------------
+
+namespace {
+
+std::size_t wholePages(std::size_t size) {
+    constexpr std::size_t kPage = 4096;
+    return size > SIZE_MAX - kPage ? SIZE_MAX : (size + kPage - 1) & ~(kPage - 1);
+}
+
+}  // namespace
+
+BigBuffer::BigBuffer(std::size_t size) : mapped_(wholePages(std::max<std::size_t>(size, 1))) {
+    void* const data = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    data_ = static_cast<char*>(data);
+    adviseHugePages(data_, mapped_);
+}
+
+BigBuffer::BigBuffer(BigBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), mapped_(std::exchange(other.mapped_, 0)) {}
+
+BigBuffer& BigBuffer::operator=(BigBuffer&& other) noexcept {
+    if (this != &other) {
+        if (data_ != nullptr) {
+            munmap(data_, mapped_);
+        }
+        data_ = std::exchange(other.data_, nullptr);
+        mapped_ = std::exchange(other.mapped_, 0);
+    }
+    return *this;
+}
+
+BigBuffer::~BigBuffer() {
+    if (data_ != nullptr) {
+        munmap(data_, mapped_);
+    }
+}
+
+bool BigBuffer::resize(std::size_t size) {
+    const std::size_t mapped = wholePages(std::max<std::size_t>(size, 1));
+    if (mapped == SIZE_MAX) {
+        return false;
+    }
+#if defined(MREMAP_MAYMOVE)
+    void* const moved = mremap(data_, mapped_, mapped, MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED) {
+        return false;
+    }
+    data_ = static_cast<char*>(moved);
+    mapped_ = mapped;
+    adviseHugePages(data_, mapped_);
+#else
+    BigBuffer larger;
+    try {
+        larger = BigBuffer(size);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    std::memcpy(larger.data_, data_, std::min(mapped, mapped_));
+    *this = std::move(larger);
+#endif
+    return true;
 }
 
 // ---- signals and temporary names -------------------------------------------
@@ -189,15 +260,15 @@ void Writer::flush() {
 }
 
 Reader::Reader(int fd, std::string name, char delimiter, std::size_t bufferSize)
-    : fd_(fd), name_(std::move(name)), delimiter_(delimiter), buffer_(new char[bufferSize]), capacity_(bufferSize) {}
+    : fd_(fd), name_(std::move(name)), delimiter_(delimiter), buffer_(bufferSize), capacity_(bufferSize) {}
 
 bool Reader::next(std::string_view& line) {
     std::size_t scanned = begin_;
     for (;;) {
-        const void* const found = std::memchr(buffer_.get() + scanned, delimiter_, end_ - scanned);
+        const void* const found = std::memchr(buffer_.data() + scanned, delimiter_, end_ - scanned);
         if (found != nullptr) {
-            const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get());
-            line = std::string_view(buffer_.get() + begin_, at - begin_);
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data());
+            line = std::string_view(buffer_.data() + begin_, at - begin_);
             begin_ = at + 1;
             return true;
         }
@@ -205,27 +276,33 @@ bool Reader::next(std::string_view& line) {
             if (begin_ == end_) {
                 return false;
             }
-            line = std::string_view(buffer_.get() + begin_, end_ - begin_);
+            line = std::string_view(buffer_.data() + begin_, end_ - begin_);
             begin_ = end_;
             return true;
         }
         // Keep the partial line, at the front of a buffer large enough.
         const std::size_t partial = end_ - begin_;
         if (partial == capacity_) {
-            std::unique_ptr<char[]> larger(new char[capacity_ * 2]);
-            std::memcpy(larger.get(), buffer_.get() + begin_, partial);
-            buffer_ = std::move(larger);
-            capacity_ *= 2;
+            grow();
         } else if (begin_ != 0) {
-            std::memmove(buffer_.get(), buffer_.get() + begin_, partial);
+            std::memmove(buffer_.data(), buffer_.data() + begin_, partial);
         }
         begin_ = 0;
         end_ = partial;
         scanned = partial;
-        const std::size_t got = readSome(fd_, buffer_.get() + end_, capacity_ - end_, name_);
+        const std::size_t got = readSome(fd_, buffer_.data() + end_, capacity_ - end_, name_);
         end_ += got;
         atEnd_ = got == 0;
     }
+}
+
+// Called when the buffer holds one partial line, from its start.
+void Reader::grow() {
+    if (capacity_ > SIZE_MAX / 2 || !buffer_.resize(capacity_ * 2)) {
+        throw Failure("out of memory: a line of more than " + std::to_string(capacity_) + " bytes in " + name_ +
+                      " does not fit in the memory this program can address");
+    }
+    capacity_ *= 2;
 }
 
 // ---- temporary files ---------------------------------------------------------

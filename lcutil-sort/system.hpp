@@ -23,13 +23,37 @@ unsigned availableCpus();
 // The address-space or data-size limit of the process, SIZE_MAX when none.
 std::size_t memoryLimit();
 
-// Asks for huge pages under [data, data + size) where the system has them:
-// the sort reaches all over its buffer, and fewer pages mean fewer TLB misses.
+// Asks for huge pages under the pages of [data, data + size) where the
+// system has them: the sort reaches all over its buffer, and fewer pages
+// mean fewer TLB misses.
 void adviseHugePages(void* data, std::size_t size);
 // Makes the pages under [data, data + size) present and writable, their
 // contents unchanged, where the system can (else does nothing): a thread
 // that does this ahead of a read takes the page faults off the reader.
 void populatePages(void* data, std::size_t size);
+
+// A large buffer straight from the system (mmap), with huge pages asked for
+// all of it: it grows by remapping its pages (mremap, where the system has
+// it) rather than copying them, and its pages are touched only as used.
+class BigBuffer {
+public:
+    BigBuffer() = default;
+    // Throws std::bad_alloc where there is no memory.
+    explicit BigBuffer(std::size_t size);
+    BigBuffer(const BigBuffer&) = delete;
+    BigBuffer& operator=(const BigBuffer&) = delete;
+    BigBuffer(BigBuffer&& other) noexcept;
+    BigBuffer& operator=(BigBuffer&& other) noexcept;
+    ~BigBuffer();
+    [[nodiscard]] char* data() const { return data_; }
+    // To `size` bytes, the contents kept; false (and the buffer as it was)
+    // where there is no memory.
+    bool resize(std::size_t size);
+
+private:
+    char* data_ = nullptr;
+    std::size_t mapped_ = 0;
+};
 
 // Blocks every signal that can be blocked on this thread while it lives,
 // so that a file is never created (or named) without being registered or
@@ -85,7 +109,8 @@ private:
 
 // Lines from a descriptor it does not own, each without its delimiter; a
 // last line without one counts as a line. A line is valid until the next
-// call.
+// call. The buffer doubles for a line that does not fit; where memory runs
+// out for that, next() throws Failure.
 class Reader {
 public:
     Reader(int fd, std::string name, char delimiter, std::size_t bufferSize);
@@ -93,10 +118,12 @@ public:
     [[nodiscard]] const std::string& name() const { return name_; }
 
 private:
+    void grow();
+
     int fd_;
     std::string name_;
     char delimiter_;
-    std::unique_ptr<char[]> buffer_;
+    BigBuffer buffer_;
     std::size_t capacity_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

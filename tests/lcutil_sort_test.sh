@@ -54,6 +54,8 @@ expect_output "--prefix=1" "$data/sort_expected_n1.txt" --prefix=1 "$data/sort_i
 expect_output "--prefix 1" "$data/sort_expected_n1.txt" --prefix 1 "$data/sort_input.txt"
 expect_output "--prefix=0 keeps input order" "$data/sort_input.txt" --prefix=0 "$data/sort_input.txt"
 expect_output "--prefix=4294967295" "$data/sort_expected.txt" --prefix=4294967295 "$data/sort_input.txt"
+expect_output "--prefix=4294967296" "$data/sort_expected.txt" --prefix=4294967296 "$data/sort_input.txt"
+expect_output "--prefix=18446744073709551615" "$data/sort_expected.txt" --prefix=18446744073709551615 "$data/sort_input.txt"
 
 # Two files are sorted together; a last line without a newline gets one.
 printf 'b\nA' >"$work/one"
@@ -237,16 +239,16 @@ grep -Eq '^lcutil-sort \(lcUtil\) [0-9]+\.[0-9]+\.[0-9]+$' "$work/out" || fail "
 expect_error "missing file" "$work/missing" "$data/sort_input.txt" "$work/missing"
 # Linux opens a folder and fails to read it; Windows fails to open it.
 expect_error "directory" "(error reading|cannot open) '$work'" "$work"
-expect_error "unknown option" "unknown option '-x'" -x "$data/sort_input.txt"
-expect_error "unknown long option" "unknown option '--bogus'" --bogus "$data/sort_input.txt"
+expect_error "unknown option" "invalid option -- 'x'" -x "$data/sort_input.txt"
+expect_error "unknown long option" "unrecognized option '--bogus'" --bogus "$data/sort_input.txt"
 # GNU sort's -n is a numeric sort: here an error that names --prefix, never a
 # silent other meaning. Its other ordering options are errors too.
 expect_error "-n is not numeric sort" "numeric sort.*--prefix=COUNT" -n 1 "$data/sort_input.txt"
 for letter in g h M V R d i; do
     expect_error "-$letter" "option -$letter is .*GNU sort" "-$letter" "$data/sort_input.txt"
 done
-expect_error "--prefix without COUNT" "needs a value" --prefix
-for bad in -1 4294967296 99999999999999999999 abc 1x "" " 1" +1; do
+expect_error "--prefix without COUNT" "option '--prefix' requires an argument" --prefix
+for bad in -1 18446744073709551616 99999999999999999999 abc 1x "" " 1" +1; do
     expect_error "COUNT '$bad'" "invalid COUNT" --prefix="$bad" "$data/sort_input.txt"
 done
 for bad in "" x 12Q -5 1p 1KB b %; do
@@ -293,12 +295,16 @@ expect_error "-o ''" "open failed: '': No such file or directory" -o '' "$work/v
 expect_error "--temporary-directory=''" "cannot create a temporary file in '': No such file or directory" \
     --temporary-directory= "$work/victim"
 expect_error "-T ''" "cannot create a temporary file in ''" -T '' "$work/victim"
-expect_error "--check=''" "invalid argument '' for --check" --check= "$work/victim"
+# An empty --check value abbreviates every word: ambiguous, exit 1 as in GNU sort.
+"${tool[@]}" --check= "$work/victim" >"$work/out" 2>"$work/err"
+status=$?
+[[ $status -eq 1 ]] || fail "--check='': exit status $status, expected 1"
+grep -q "ambiguous argument '' for '--check'" "$work/err" || fail "--check='': $(cat "$work/err")"
 for bad in 0 -1 x ""; do
     expect_error "--parallel=$bad" "invalid number of threads" --parallel="$bad" "$data/sort_input.txt"
 done
 expect_error "-c with two files" "extra operand" -c "$data/sort_input.txt" "$data/sort_input.txt"
-expect_error "-c with -o" "cannot be used together" -c -o "$work/x" "$data/sort_input.txt"
+expect_error "-c with -o" "options '-co' are incompatible" -c -o "$work/x" "$data/sort_input.txt"
 expect_error "-T missing" "cannot create a temporary file in '$work/no-such-dir'" \
     -S 4K -T "$work/no-such-dir" "$data/collation_lines.txt"
 
