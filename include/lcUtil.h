@@ -47,7 +47,7 @@
  */
 /* NOLINTBEGIN(cppcoreguidelines-macro-usage): a C header, and #if needs them */
 #define LCUTIL_VERSION_MAJOR 1
-#define LCUTIL_VERSION_MINOR 1
+#define LCUTIL_VERSION_MINOR 2
 #define LCUTIL_VERSION_PATCH 0
 #define LCUTIL_VERSION (LCUTIL_VERSION_MAJOR * 10000 + LCUTIL_VERSION_MINOR * 100 + LCUTIL_VERSION_PATCH)
 /* NOLINTEND(cppcoreguidelines-macro-usage) */
