@@ -27,22 +27,8 @@ using namespace std::string_view_literals;
 using lcutil_test::GuardedMemory;
 using lcutil_test::modelCompare;
 using lcutil_test::modelFold;
-
-int sign(int value) {
-    return value > 0 ? 1 : (value < 0 ? -1 : 0);
-}
-
-// The order of views: sequences of folded bytes, a proper prefix first.
-int modelViewOrder(std::string_view first, std::string_view second) {
-    for (std::size_t i = 0; i < first.size() && i < second.size(); ++i) {
-        const std::int32_t a = modelFold(static_cast<unsigned char>(first[i]));
-        const std::int32_t b = modelFold(static_cast<unsigned char>(second[i]));
-        if (a != b) {
-            return a < b ? -1 : 1;
-        }
-    }
-    return first.size() == second.size() ? 0 : (first.size() < second.size() ? -1 : 1);
-}
+using lcutil_test::modelViewOrder;
+using lcutil_test::sign;
 
 using lcutil_test::allStrings;
 

@@ -23,6 +23,8 @@ namespace {
 using lcutil_test::GuardedMemory;
 using lcutil_test::modelCompare;
 using lcutil_test::modelFold;
+using lcutil_test::modelViewOrder;
+using lcutil_test::sign;
 
 constexpr std::size_t kLongest = 100;
 constexpr std::size_t kAlignments = 16;
@@ -51,22 +53,6 @@ std::string otherCase(std::string text) {
         }
     }
     return text;
-}
-
-int sign(int value) {
-    return value > 0 ? 1 : (value < 0 ? -1 : 0);
-}
-
-// The order of views: sequences of folded bytes, a proper prefix first.
-int modelViewOrder(std::string_view first, std::string_view second) {
-    for (std::size_t i = 0; i < first.size() && i < second.size(); ++i) {
-        const std::int32_t a = modelFold(static_cast<unsigned char>(first[i]));
-        const std::int32_t b = modelFold(static_cast<unsigned char>(second[i]));
-        if (a != b) {
-            return a < b ? -1 : 1;
-        }
-    }
-    return first.size() == second.size() ? 0 : (first.size() < second.size() ? -1 : 1);
 }
 
 std::string modelKey(std::string_view text) {

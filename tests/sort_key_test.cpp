@@ -21,11 +21,8 @@
 
 namespace {
 
-int sign(int value) {
-    return value > 0 ? 1 : (value < 0 ? -1 : 0);
-}
-
 using lcutil_test::allStrings;
+using lcutil_test::sign;
 
 std::vector<std::string> linesOf(const std::string& name) {
     std::ifstream file(std::string(LCUTIL_TEST_DATA_DIR) + "/" + name, std::ios::binary);

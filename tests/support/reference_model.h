@@ -4,7 +4,9 @@
 #ifndef LCUTIL_TESTS_REFERENCE_MODEL_H
 #define LCUTIL_TESTS_REFERENCE_MODEL_H
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace lcutil_test {
 
@@ -29,6 +31,23 @@ inline std::int32_t modelCompare(const char* first, const char* second, std::uin
         }
     }
     return 0;
+}
+
+// The order of views: sequences of folded bytes, a proper prefix first; -1,
+// 0 or 1.
+inline int modelViewOrder(std::string_view first, std::string_view second) {
+    for (std::size_t i = 0; i < first.size() && i < second.size(); ++i) {
+        const std::int32_t a = modelFold(static_cast<unsigned char>(first[i]));
+        const std::int32_t b = modelFold(static_cast<unsigned char>(second[i]));
+        if (a != b) {
+            return a < b ? -1 : 1;
+        }
+    }
+    return first.size() == second.size() ? 0 : (first.size() < second.size() ? -1 : 1);
+}
+
+constexpr int sign(int value) {
+    return value > 0 ? 1 : (value < 0 ? -1 : 0);
 }
 
 }  // namespace lcutil_test
