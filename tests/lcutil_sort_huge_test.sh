@@ -78,7 +78,7 @@ if [[ "$(od -An -tx1 -j4 -N1 "$tool" | tr -d ' ')" == 01 ]]; then
     exit 0
 fi
 
-if ! sort --version 2>/dev/null | grep -q "GNU coreutils"; then
+if [[ "$(sort --version 2>/dev/null)" != *"GNU coreutils"* ]]; then
     echo "SKIP: no GNU sort to compare with"
     exit 77
 fi

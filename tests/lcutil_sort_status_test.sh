@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 failures=0
 gnu=false
-if sort --version 2>/dev/null | grep -q "GNU coreutils"; then
+if [[ "$(sort --version 2>/dev/null)" == *"GNU coreutils"* ]]; then
     gnu=true
 else
     echo "NOTE: no GNU sort here: statuses are checked against the table"
